@@ -1,0 +1,5 @@
+#include "Application.h"
+#include <QCoreApplication>
+namespace vcl {
+void ProcessMessages() { QCoreApplication::processEvents(); }
+}

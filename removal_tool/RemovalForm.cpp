@@ -1,0 +1,2 @@
+#include "RemovalForm.h"
+TRemovalForm::TRemovalForm(QWidget* parent) : QWidget(parent) { setWindowTitle(QStringLiteral("Pirrune")); }

@@ -1,0 +1,15 @@
+#pragma once
+// Every test runs with a fresh program folder and registry folder of its own.
+#include <QString>
+
+namespace testsupport {
+
+// The current test's program folder (ends with '/').
+QString ProgramFolder();
+// The folder holding the built program (executables, library, shipped data).
+QString BuiltProgramFolder();
+// Writes bytes to a file under the current program folder, creating folders.
+void WriteProgramFile(const QString& relativePath, const QByteArray& bytes);
+QByteArray ReadProgramFile(const QString& relativePath);
+
+} // namespace testsupport

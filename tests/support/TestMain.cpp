@@ -1,0 +1,68 @@
+// Test entry: a headless QApplication and a temporary program and registry folder per test.
+#include "TestEnvironment.h"
+
+#include "win/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace testsupport {
+namespace {
+
+std::unique_ptr<QTemporaryDir> currentDir;
+
+class PerTestFolders : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        currentDir = std::make_unique<QTemporaryDir>();
+        QDir(currentDir->path()).mkpath(QStringLiteral("program"));
+        QDir(currentDir->path()).mkpath(QStringLiteral("registry"));
+        win::SetProgramFolderForTesting(currentDir->path() + QStringLiteral("/program"));
+        setenv("ORVIK_REGISTRY_DIR", QFile::encodeName(currentDir->path() + QStringLiteral("/registry")).constData(), 1);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        win::SetProgramFolderForTesting(QString());
+        currentDir.reset();
+    }
+};
+
+} // namespace
+
+QString ProgramFolder() { return win::ProgramFolder(); }
+
+QString BuiltProgramFolder() {
+    const char* dir = std::getenv("ORVIK_BUILD_PROGRAM_DIR");
+    QString d = dir ? QString::fromLocal8Bit(dir) : QString();
+    if (!d.endsWith('/')) d += '/';
+    return d;
+}
+
+void WriteProgramFile(const QString& relativePath, const QByteArray& bytes) {
+    const QString path = ProgramFolder() + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray ReadProgramFile(const QString& relativePath) {
+    QFile f(ProgramFolder() + relativePath);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+} // namespace testsupport
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::PerTestFolders);
+    return RUN_ALL_TESTS();
+}
