@@ -1,6 +1,8 @@
 // Test entry: a headless QApplication and a temporary program and registry folder per test.
 #include "TestEnvironment.h"
 
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
 #include "win/Paths.h"
 
 #include <QApplication>
@@ -28,7 +30,17 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         win::SetProgramFolderForTesting(QString());
+        vcl::ModalDriver::Install(false);
+        vcl::Application().SetOnException(nullptr);
         currentDir.reset();
+    }
+};
+
+// A message box that no test script expects fails the test instead of blocking it.
+class UnexpectedMessageBoxes : public vcl::IMessageBoxService {
+    int Show(const vcl::MessageBoxRequest& r) override {
+        ADD_FAILURE() << "unexpected message box: " << r.caption.toStdString() << ": " << r.text.toStdString();
+        return r.Buttons() == vcl::MB_OK ? vcl::IDOK : vcl::IDCANCEL;
     }
 };
 
@@ -63,6 +75,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    static testsupport::UnexpectedMessageBoxes unexpected;
+    vcl::SetMessageBoxService(&unexpected);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::PerTestFolders);
     return RUN_ALL_TESTS();
 }
