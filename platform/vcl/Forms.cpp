@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QVariant>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,9 +14,20 @@ struct DriverState {
     bool installed = false;
     std::deque<ModalDriver::Action> queue;
 };
+// Kept on the application object, which host and companion library share, so that a test
+// in the host also drives the modal windows of the library's own copy of this layer.
 DriverState& drivers() {
-    static DriverState s;
-    return s;
+    static DriverState local;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return local;
+    QVariant v = app->property("vcl.modalDrivers");
+    if (!v.isValid()) {
+        // Lives as long as the process: whichever copy creates it may be unloaded first.
+        auto* shared = new DriverState;
+        app->setProperty("vcl.modalDrivers", QVariant::fromValue(static_cast<void*>(shared)));
+        return *shared;
+    }
+    return *static_cast<DriverState*>(v.value<void*>());
 }
 } // namespace
 
