@@ -24,10 +24,16 @@ endfunction()
 
 # Gives a deliverable its version block: a small generated source placed in the ELF
 # section ".orvik_version" that win::VersionInfo reads back from the file.
+# VERSION gives a deliverable its own four-part version (default: the project's).
 function(orvik_version_block target system_name product)
+  cmake_parse_arguments(VB "" "VERSION" "" ${ARGN})
   set(ORVIK_VB_SYSTEM_NAME ${system_name})
   set(ORVIK_VB_PRODUCT ${product})
-  set(ORVIK_VB_VERSION "${PROJECT_VERSION}.0")
+  if(VB_VERSION)
+    set(ORVIK_VB_VERSION "${VB_VERSION}")
+  else()
+    set(ORVIK_VB_VERSION "${PROJECT_VERSION}.0")
+  endif()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_block.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionBlock.cpp.in ${out} @ONLY)
   target_sources(${target} PRIVATE ${out})
