@@ -1,0 +1,133 @@
+#include "IniFile.h"
+
+#include "IniDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace win {
+
+EIniFileException::EIniFileException(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString EIniFileException::Message() const { return QString::fromStdString(what()); }
+
+namespace {
+
+// A file that cannot be read reads as empty.
+TIniDocument readDocument(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return TIniDocument::Parse(f.readAll());
+}
+
+[[noreturn]] void writeFailed(const QString& path) {
+    throw EIniFileException(QStringLiteral("Unable to write to %1").arg(path));
+}
+
+// Read, change, and replace the file whole. An existing file that cannot be read is not
+// replaced: its lines would be lost.
+template <class Change>
+void modifyDocument(const QString& path, Change change) {
+    QByteArray bytes;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile in(path);
+        if (!info.isFile() || !info.isWritable() || !in.open(QIODevice::ReadOnly)) writeFailed(path);
+        bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError) writeFailed(path);
+    }
+    TIniDocument doc = TIniDocument::Parse(bytes);
+    change(doc);
+    if (!info.exists() && doc.LineCount() == 0) return;  // nothing to erase in a missing file
+    QSaveFile out(path);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) writeFailed(path);
+    const QByteArray data = doc.Serialize();
+    if (out.write(data) != data.size() || !out.commit()) writeFailed(path);
+}
+
+} // namespace
+
+bool StrToIntStrict(const QString& text, int& value) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    int base = 10;
+    if (i < t.size() && t[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= t.size()) return false;
+    // Hexadecimal covers all 32 bits (colours are stored that way); decimal must fit.
+    const quint64 limit = base == 16 ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
+    quint64 n = 0;
+    for (; i < t.size(); ++i) {
+        int d = -1;
+        if (t[i] >= '0' && t[i] <= '9') d = t[i].unicode() - '0';
+        else if (base == 16 && t[i] >= 'a' && t[i] <= 'f') d = t[i].unicode() - 'a' + 10;
+        else if (base == 16 && t[i] >= 'A' && t[i] <= 'F') d = t[i].unicode() - 'A' + 10;
+        if (d < 0) return false;
+        n = n * base + d;
+        if (n > limit) return false;
+    }
+    const quint32 bits = negative ? quint32(0u - quint32(n)) : quint32(n);
+    value = static_cast<int>(bits);
+    return true;
+}
+
+TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+    bool found = false;
+    const QString v = readDocument(fileName_).Value(section, key, &found);
+    return found ? v : defaultValue.trimmed().left(TIniDocument::MaxValueLength);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    bool found = false;
+    const QString v = readDocument(fileName_).Value(section, key, &found);
+    return found ? StrToIntDef(v, defaultValue) : defaultValue;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    modifyDocument(fileName_, [&](TIniDocument& doc) { doc.SetValue(section, key, value); });
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::SectionExists(const QString& section) const { return !ReadSection(section).isEmpty(); }
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const {
+    bool found = false;
+    readDocument(fileName_).Value(section, key, &found);
+    return found;
+}
+
+QStringList TIniFile::ReadSections() const { return readDocument(fileName_).Sections(); }
+
+QStringList TIniFile::ReadSection(const QString& section) const { return readDocument(fileName_).Keys(section); }
+
+void TIniFile::EraseSection(const QString& section) {
+    modifyDocument(fileName_, [&](TIniDocument& doc) { doc.EraseSection(section); });
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& key) {
+    modifyDocument(fileName_, [&](TIniDocument& doc) { doc.DeleteKey(section, key); });
+}
+
+} // namespace win
