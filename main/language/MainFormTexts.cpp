@@ -1,6 +1,8 @@
 #include "main/language/MainFormTexts.h"
 
-#include "win/IniFile.h"
+#include "win/IniDocument.h"
+
+#include <QFile>
 
 namespace language {
 namespace {
@@ -16,9 +18,16 @@ const TextKey kKeys[] = {
 std::span<const TextKey> MainFormTextKeys() { return kKeys; }
 
 void ReadConfiguration(const QString& filePath, TMainFormTexts& texts) {
-    const win::TIniFile ini(filePath);
-    for (const TextKey& k : kKeys)
-        texts.*k.member = ini.ReadString(QLatin1String(k.section), QLatin1String(k.key), QString::fromUtf8(k.defaultText));
+    // One read of the file for the whole routine: nothing writes it in between, and each
+    // key is looked up with the profile reader's own rules (a file that cannot be read
+    // reads as empty).
+    QFile file(filePath);
+    const win::TIniDocument doc = win::TIniDocument::Parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    for (const TextKey& k : kKeys) {
+        bool found = false;
+        const QString value = doc.Value(QLatin1String(k.section), QLatin1String(k.key), &found);
+        texts.*k.member = found ? value : QString::fromUtf8(k.defaultText);
+    }
     texts.LngAnother12 += QLatin1String(" TXT");
 }
 
