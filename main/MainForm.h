@@ -1,7 +1,147 @@
 #pragma once
-#include <QMainWindow>
-class TMainForm : public QMainWindow {
+// The main window: the one window that lives for the whole run. Its handlers are spread
+// over several files by area; this header holds its controls and routines.
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QTextEdit;
+
+class TMainForm;
+extern TMainForm* MainForm;
+
+// Start-up flags read by the document Parts; they go from 0 to 1 once.
+extern int StartupFinished;
+extern int MainFormReady;
+extern int CommandLineSkinHandled;
+extern QString ScreenSizeText;
+extern QString OptTMainFormInfoold;
+extern bool OptExecFile;
+extern int OptSkinMeny3;
+extern bool OptDesSekFile;
+extern bool OptPorametrBringToFront;
+extern bool OptPorametrDragAcceptFiles;
+extern bool OptDeleteTempFile;
+extern int OptWABColor1, OptWABColor2, OptWABColor3;
+extern QString ProtectedExtensions;
+extern int ProtectedTypesCount;
+extern QString SupportedExtensions;
+extern QString SupportedTypesCount;
+
+class TMainForm : public vcl::TForm {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // commandLine: the program's arguments (without the program path).
+    explicit TMainForm(const QStringList& commandLine = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- the spine
+    void Button63Click(QObject* sender);  // creation handler
+    void FormShow(QObject* sender);
+    void FormActivate(QObject* sender);
+    void Timer27Timer(QObject* sender);
+    void Timer6Timer(QObject* sender);
+    void Button66Click(QObject* sender);  // command-line start
+    void FormCloseQuery(QObject* sender, bool& canClose);
+    void FormClose(QObject* sender, vcl::TCloseAction& action);
+    void FormDestroy(QObject* sender);
+    void LogException(QObject* sender, const std::exception& e);
+    void DoGenerateScreenshot();
+    void ShowHint(const QString& hint);
+    void Button52Click(QObject* sender);  // restart
+    void Button96Click(QObject* sender);  // working-set trim
+    void FileExit(QObject* sender);
+    void OtchetClick(QObject* sender);    // error report of the companion library
+
+    // The command line reduced to one file name: quotes removed, trimmed.
+    static QString CommandLineToFileName(const QStringList& arguments);
+    QString CommandLineFileName() const { return commandLineFileName_; }
+    static const std::array<unsigned, 17> BackgroundColors;
+
+    // ---- routines of other areas that the spine calls (filled by their areas)
+    void ShowStartupSplash();
+    void ReadConfiguration335();
+    void ApplyInterfaceTexts();
+    void SetDocumentFileName(const QString& fileName);
+    void UpdateModifiedPane(bool modified);
+    void ShowLoadProgress(int percent);
+    void Readfile();
+    void AutoConvertToWin1251();
+    void AskSaveChanges();
+    void SeSkinPanel4444Click(QObject* sender);  // exit store of the view options
+    void FillFontNameList();
+    void SelectionChange();
+    void UpdateUndoRedoItems();
+    void DisableFormattingCommands();
+    void BackgroundItemClick(QObject* sender);
+    static QString ColorDisplayName(unsigned color);
+    // Hands a skin file to the theme layer; throws when it cannot be applied.
+    void ApplySkin(const QString& skinFile, int deltaHue, int brightness);
+
+    // ---- state
+    QString CurrentFileName;
+    QString DocumentFormat;
+    QString BrowserTempFile;
+    QString OpenFileName;
+    bool InsertMode = false;
+    bool OptionsAppliedBefore = false;
+    QString CurrentSkinFile;
+    int CurrentDeltaHue = 0;
+    int CurrentBrightness = 0;
+    QString LngSpelling21 = QStringLiteral("Document");
+    QString LngSpelling85 = QStringLiteral("Spelling");
+    QString LngSecurity22 = QStringLiteral("Продолжить установку скина в папку ..\\Skins");
+    QString LngSecurity23 = QStringLiteral("Этот файл уже существует в папке Skins. Заменить существующий файл?");
+    QString LngSecurity24 = QStringLiteral("Применить Skin?");
+    QString LngSecurity41 =
+        QStringLiteral("Установить скин невозможно так как он был запущен из директории редактора папки Skins.");
+    QString LngMenu92 = QStringLiteral("Подтверждение");
+
+    // ---- surfaces (the rich-text surface's stand-in until the page editor lands)
+    QTextEdit* rve_2 = nullptr;
+    QTextEdit* Editor = nullptr;  // invisible work buffer
+    bool DocumentModified() const;
+    void SetDocumentModified(bool modified);
+
+    // ---- controls
+    vcl::TButton *Button63, *Button66, *Button67, *Button80, *Button83, *Button84, *Button85, *Button14, *Button15,
+        *Button16, *Button26, *Button28, *Button30, *Button33, *Button52, *Button55, *Button58, *Button6, *Button96,
+        *Button97, *B2, *qqqqretr;
+    vcl::TEdit *Edit9, *Edit14, *Edit16, *Edit32, *Edit39, *Edit45, *filename;
+    vcl::TListBox *ListBox1, *ListBox2, *ListBox3, *ListBox4, *ListBox5;
+    vcl::TMemo *Memo1_System, *Memo1_Graphic, *Memo1_Office, *Memo1_Media, *Memo1_All, *Memo4;
+    vcl::TCheckBox *CheckBox5, *CheckBox6, *CheckBox8, *avt, *txtfor, *SeSkinCheckBox3, *SeSkinCheckBox10;
+    vcl::TComboBox *ComboBox1, *FontName_ch;
+    vcl::TPanel *Panel3, *Panel6, *Panel9, *RzGlyphStatus4;
+    vcl::TMenuItem *MainMenu1, *CustomItem4, *CustomItem31, *pere, *BackgroundMenu, *FileMenu;
+    vcl::TAction* FileExitCmd;
+    QLabel *RzStatusPane8, *RzStatusPane10, *AHMClock3;
+    QProgressBar* RzProgressBar;
+
+    // ---- timers, each created with its interval and state
+    vcl::TTimer *Timer2, *Timer4, *Timer6, *Timer7, *Timer8, *Timer9, *Timer11, *Timer12, *Timer13, *Timer15,
+        *Timer16, *Timer18, *Timer19, *Timer20, *Timer21, *Timer22, *Timer23, *Timer24, *Timer25, *Timer26,
+        *Timer27, *Timer29, *Timer30, *Timer31, *Timer33, *avto22;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void createControls();
+    void createTimers();
+    void loadTypeLists();
+    void installSkinFromCommandLine();
+    void registerDropTargets(bool on);
+    void clearWorkBuffer();
+    void processMessages();
+    QString commandLineFileName_;
+    QStringList commandLine_;
+    bool closing_ = false;
 };

@@ -1,0 +1,39 @@
+// Routines of the areas that plug into the start-up frame. Each stays a no-op until its
+// area is built.
+#include "MainForm.h"
+
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTextEdit>
+
+void TMainForm::ShowStartupSplash() {}
+void TMainForm::ReadConfiguration335() {}
+void TMainForm::ApplyInterfaceTexts() {}
+
+void TMainForm::SetDocumentFileName(const QString& fileName) {
+    CurrentFileName = fileName;
+    setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral(" - Orvik.1"));
+}
+
+void TMainForm::UpdateModifiedPane(bool) {}
+void TMainForm::ShowLoadProgress(int percent) { RzProgressBar->setValue(percent); }
+void TMainForm::Readfile() {}
+void TMainForm::AutoConvertToWin1251() {}
+void TMainForm::AskSaveChanges() {}
+void TMainForm::SeSkinPanel4444Click(QObject*) {}
+void TMainForm::FillFontNameList() {}
+void TMainForm::SelectionChange() {}
+void TMainForm::UpdateUndoRedoItems() {}
+void TMainForm::DisableFormattingCommands() {}
+void TMainForm::BackgroundItemClick(QObject*) {}
+
+void TMainForm::ApplySkin(const QString& skinFile, int deltaHue, int brightness) {
+    if (!QFileInfo::exists(skinFile)) throw vcl::Exception(QStringLiteral("Skin file not found: %1").arg(skinFile));
+    CurrentSkinFile = skinFile;
+    CurrentDeltaHue = deltaHue;
+    CurrentBrightness = brightness;
+}
+
+bool TMainForm::event(QEvent* e) {
+    return vcl::TForm::event(e);  // the library's close notification needs no action
+}

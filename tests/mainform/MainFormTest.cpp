@@ -1,0 +1,203 @@
+#include "ScriptedMessageBoxes.h"
+#include "TestEnvironment.h"
+#include "main/CompanionLibrary.h"
+#include "main/MainForm.h"
+#include "main/options/OptionsFile.h"
+#include "text/Cp1251.h"
+#include "vcl/Jpeg.h"
+#include "win/IniFile.h"
+#include "win/Module.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::ProgramFolder;
+
+namespace {
+
+void installLibrary(const char* built) {
+    const QString target = ProgramFolder() + QStringLiteral("libvaskel.so");
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(built), target));
+}
+
+QString optionsValue(const char* section, const char* key) {
+    return win::TIniFile(options::OptionsFilePath()).ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<missing>"));
+}
+
+// A main window over a stand-in library; torn down with the library released.
+struct MainWindowFixture : ::testing::Test {
+    std::unique_ptr<TMainForm> form;
+    void SetUp() override { installLibrary(FAKE_VASKEL_FULL); }
+    void TearDown() override {
+        form.reset();
+        FreeCompanionLibrary();
+    }
+    void create(const QStringList& commandLine = {}) { form = std::make_unique<TMainForm>(commandLine); }
+};
+
+} // namespace
+
+TEST(CommandLine, ReducedToOneFileName) {
+    struct Case { QStringList args; QString expected; } cases[] = {
+        {{QStringLiteral("/home/u/My File.txt")}, QStringLiteral("/home/u/My File.txt")},
+        {{QStringLiteral("\"/home/u/a.txt\"")}, QStringLiteral("/home/u/a.txt")},
+        {{QStringLiteral("/home/u/My"), QStringLiteral("File.txt")}, QStringLiteral("/home/u/My File.txt")},
+        {{QStringLiteral("/tmp/we\"ird.txt")}, QStringLiteral("/tmp/weird.txt")},
+        {{QStringLiteral("  /tmp/a.txt  ")}, QStringLiteral("/tmp/a.txt")},
+        {{}, QString()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TMainForm::CommandLineToFileName(c.args), c.expected) << c.args.join('|').toStdString();
+}
+
+TEST(Binding, MissingLibraryIsLoggedShownAndTheWindowStillComesUp) {
+    testsupport::ScriptedMessageBoxes boxes;
+    TMainForm form;
+    EXPECT_EQ(CompanionLibraryHandle, nullptr);
+    ASSERT_GE(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Error Loading Vaskel.dll"));
+    const QString log = text::FromCp1251(testsupport::ReadProgramFile(QStringLiteral("OrvikError_log.log")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral(": Error Loading Vaskel.dll\r\n"))) << log.toStdString();
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(Binding, LoadedByAbsolutePathWithEveryExport) {
+    installLibrary(FAKE_VASKEL_FULL);
+    LoadCompanionLibrary();
+    ASSERT_NE(CompanionLibraryHandle, nullptr);
+    EXPECT_EQ(QFileInfo(CompanionLibraryHandle->FileName()).absolutePath() + '/', ProgramFolder());
+    EXPECT_TRUE(MissingCompanionExports().isEmpty());
+    std::int32_t result = 0;
+    EXPECT_TRUE(RunCompanionWindow(ShowWab2Proc, FreeForm_WebProc, "ShowWab2", 0, 0, &result));
+    EXPECT_EQ(result, 2);
+    auto calls = CompanionLibraryHandle->Function<int (*)()>("FakeFreeCalls");
+    EXPECT_EQ(calls(), 1);  // the free export follows the show export
+    FreeCompanionLibrary();
+    EXPECT_EQ(CompanionLibraryHandle, nullptr);
+}
+
+TEST(Binding, MissingExportIsToldOnceAndNeverCalled) {
+    installLibrary(FAKE_VASKEL_PARTIAL);
+    LoadCompanionLibrary();
+    EXPECT_EQ(MissingCompanionExports(), QStringList{QStringLiteral("ShowKalk3")});
+    EXPECT_EQ(ShowKalk3Proc, nullptr);
+    testsupport::ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(RunCompanionWindow(ShowKalk3Proc, FreeForm_Kalk2Proc, "ShowKalk3", 0, 0));
+    EXPECT_FALSE(RunCompanionWindow(ShowKalk3Proc, FreeForm_Kalk2Proc, "ShowKalk3", 0, 0));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("ShowKalk3")));
+    FreeCompanionLibrary();
+}
+
+TEST_F(MainWindowFixture, TimersAreCreatedWithTheirIntervalsAndStates) {
+    create();
+    struct Case { vcl::TTimer* timer; int interval; bool enabled; } cases[] = {
+        {form->Timer2, 4000, false}, {form->Timer6, 1, false},   {form->Timer7, 150, true},
+        {form->Timer20, 30000, true} /* started by the creation handler */, {form->Timer22, 10, true},
+        {form->Timer23, 1000, true}, {form->Timer27, 1000, false}, {form->Timer33, 15000, true},
+        {form->avto22, 100000, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.timer->Interval(), c.interval) << c.timer->Name().toStdString();
+        EXPECT_EQ(c.timer->Enabled(), c.enabled) << c.timer->Name().toStdString();
+    }
+    EXPECT_EQ(StartupFinished, 1);
+    EXPECT_EQ(MainFormReady, 1);
+    EXPECT_EQ(form->BackgroundMenu->Count(), 17);
+    EXPECT_EQ(static_cast<unsigned>(form->BackgroundMenu->Items(16)->Tag), 0xFF000005u);
+}
+
+TEST_F(MainWindowFixture, TypeAndProtectionListsLoadAndSummarise) {
+    testsupport::WriteProgramFile(QStringLiteral("Bases/File_txt.dat"), ".txt\r\n.log\r\n");
+    testsupport::WriteProgramFile(QStringLiteral("Bases/File_rich.dat"), ".rtf\r\n");
+    testsupport::WriteProgramFile(QStringLiteral("Bases/File_secnot_sys.dat"), ".exe\r\n.dll\r\n");
+    testsupport::WriteProgramFile(QStringLiteral("Bases/File_secnot_med.dat"), ".mp3\r\n");
+    create();
+    EXPECT_EQ(form->ListBox2->Items().Count(), 2);
+    EXPECT_EQ(form->ListBox4->Items().Count(), 0);  // missing file: empty, no message
+    EXPECT_EQ(ProtectedTypesCount, 3);
+    EXPECT_EQ(ProtectedExtensions, QStringLiteral("*.exe; *.dll; *.mp3; "));
+    EXPECT_EQ(SupportedExtensions, QStringLiteral(".txt;.log;.rtf;"));
+    EXPECT_EQ(SupportedTypesCount, QStringLiteral("6"));
+}
+
+TEST_F(MainWindowFixture, LogExceptionAppendsALineAndReplacesTheScreenshot) {
+    create();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    testsupport::WriteProgramFile(QStringLiteral("OrvikError_log.log"), "earlier line\r\n");
+    testsupport::WriteProgramFile(QStringLiteral("OrvikError_screen.jpg"), "old");
+    testsupport::ScriptedMessageBoxes boxes;
+    vcl::Dispatch(nullptr, [] { throw vcl::Exception(QStringLiteral("Сбой записи")); });
+    const QString log = text::FromCp1251(testsupport::ReadProgramFile(QStringLiteral("OrvikError_log.log")));
+    const QStringList lines = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("earlier line"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d.*\\d\\d:\\d\\d:\\d\\d: Сбой записи$")).match(lines[1]).hasMatch())
+        << lines[1].toStdString();
+    const QByteArray jpeg = testsupport::ReadProgramFile(QStringLiteral("OrvikError_screen.jpg"));
+    ASSERT_GT(jpeg.size(), 3);
+    EXPECT_EQ(jpeg.left(2), QByteArray("\xFF\xD8"));  // a JPEG now
+    ASSERT_GE(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Сбой записи"));
+
+    // the silent abort leaves no trace
+    vcl::Dispatch(nullptr, [] { vcl::Abort(); });
+    EXPECT_EQ(text::FromCp1251(testsupport::ReadProgramFile(QStringLiteral("OrvikError_log.log"))), log);
+}
+
+TEST_F(MainWindowFixture, LogExceptionWithoutActiveWindowStillLogs) {
+    create();
+    QApplication::setActiveWindow(nullptr);
+    testsupport::ScriptedMessageBoxes boxes;
+    form->LogException(nullptr, vcl::Exception(QStringLiteral("no window")));
+    EXPECT_TRUE(testsupport::ReadProgramFile(QStringLiteral("OrvikError_log.log")).endsWith(": no window\r\n"));
+    EXPECT_FALSE(QFile::exists(ProgramFolder() + QStringLiteral("OrvikError_screen.jpg")));
+}
+
+TEST_F(MainWindowFixture, CloseWritesTheExitKeys) {
+    struct Case { bool saveReadOnlyExit; bool readOnly; bool maximise; bool minimise; const char* sizeWindow; const char* tolkochten; } cases[] = {
+        {false, true, false, false, "3", "0"},
+        {true, true, true, false, "1", "1"},
+        {true, false, false, true, "3", "0"},  // minimised is restored first
+    };
+    for (const auto& c : cases) {
+        create();
+        win::TIniFile ini(options::OptionsFilePath());
+        ini.WriteBool(QStringLiteral("Chick"), QStringLiteral("Save_read_only_exit"), c.saveReadOnlyExit);
+        ini.WriteString(QStringLiteral("WAB"), QStringLiteral("WabBrName"), QStringLiteral("/tmp/page.html"));
+        form->CustomItem4->SetChecked(c.readOnly);
+        form->show();
+        if (c.maximise) form->showMaximized();
+        if (c.minimise) form->showMinimized();
+        form->Close();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(optionsValue("TMainForm", "Size_window"), QString::fromLatin1(c.sizeWindow));
+        EXPECT_EQ(optionsValue("Chick", "tolkochten"), QString::fromLatin1(c.tolkochten));
+        EXPECT_EQ(optionsValue("WAB", "WabName"), QStringLiteral("No"));
+        EXPECT_EQ(optionsValue("WAB", "WabBrName"), QStringLiteral("No"));
+        form.reset();
+        FreeCompanionLibrary();
+        installLibrary(FAKE_VASKEL_FULL);
+    }
+}
+
+TEST_F(MainWindowFixture, FailedOptionsWriteRefusesTheCloseAndKeepsTheDocument) {
+    create();
+    form->show();
+    form->rve_2->setPlainText(QStringLiteral("unsaved work"));
+    // the options file cannot be written: its name is taken by a folder
+    QDir().mkpath(options::OptionsFilePath());
+    form->Close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->rve_2->toPlainText(), QStringLiteral("unsaved work"));
+    QDir(options::OptionsFilePath()).removeRecursively();
+}
