@@ -1,5 +1,6 @@
 #include "CompanionLibrary.h"
 
+#include "text/Cp1251.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
 #include "win/Module.h"
@@ -11,10 +12,7 @@ TShowProc ShowKalk3Proc = nullptr, System_error_report_ShowProc = nullptr, ShowW
           ShowWab2Proc = nullptr;
 TFreeProc FreeForm_Kalk2Proc = nullptr, System_error_reportProc = nullptr, FreeForm_Web_browserProc = nullptr,
           FreeForm_WebProc = nullptr;
-void* ScriptHTML1Proc = nullptr;
-void* ScriptXHTML1Proc = nullptr;
-void* ScriptPHP1Proc = nullptr;
-void* FourthTemplateProc = nullptr;
+TTextProc ScriptHTML1Proc = nullptr, ScriptXHTML1Proc = nullptr, ScriptPHP1Proc = nullptr, FourthTemplateProc = nullptr;
 
 namespace {
 QSet<QString>& reportedMissing() {
@@ -47,10 +45,10 @@ void LoadCompanionLibrary() {
     FreeForm_Web_browserProc = module->Function<TFreeProc>("FreeForm_Web_browser");
     ShowWab2Proc = module->Function<TShowProc>("ShowWab2");
     FreeForm_WebProc = module->Function<TFreeProc>("FreeForm_Web");
-    ScriptHTML1Proc = module->Export("ScriptHTML1");
-    ScriptXHTML1Proc = module->Export("ScriptXHTML1");
-    ScriptPHP1Proc = module->Export("ScriptPHP1");
-    FourthTemplateProc = module->Export("ScriptJAVA1");
+    ScriptHTML1Proc = module->Function<TTextProc>("ScriptHTML1");
+    ScriptXHTML1Proc = module->Function<TTextProc>("ScriptXHTML1");
+    ScriptPHP1Proc = module->Function<TTextProc>("ScriptPHP1");
+    FourthTemplateProc = module->Function<TTextProc>("ScriptJAVA1");
 }
 
 void FreeCompanionLibrary() {
@@ -63,17 +61,41 @@ QStringList MissingCompanionExports() {
     return CompanionLibraryHandle ? CompanionLibraryHandle->MissingExports() : QStringList();
 }
 
+namespace {
+void tellMissing(const char* exportName) {
+    const QString name = QString::fromLatin1(exportName);
+    if (reportedMissing().contains(name)) return;
+    reportedMissing().insert(name);
+    const QString text = CompanionLibraryHandle
+                             ? QStringLiteral("Vaskel.dll has no export \"%1\"; the command is not available.").arg(name)
+                             : QStringLiteral("Vaskel.dll is not loaded; the command is not available.");
+    vcl::MessageBox(text, QStringLiteral("Orvik.1"), vcl::MB_OK | vcl::MB_ICONWARNING);
+}
+
+struct HostText : VaskelTextVar {
+    QByteArray value;
+};
+} // namespace
+
+bool RunCompanionText(TTextProc proc, const char* name, QString& text) {
+    text.clear();
+    if (!proc) {
+        tellMissing(name);
+        return false;
+    }
+    HostText var;
+    var.assign = [](VaskelTextVar* self, const char* bytes, size_t length) {
+        static_cast<HostText*>(self)->value = QByteArray(bytes, static_cast<qsizetype>(length));
+    };
+    proc(&var);
+    text = text::FromCp1251(var.value);
+    return true;
+}
+
 bool RunCompanionWindow(TShowProc show, TFreeProc free, const char* showName, vcl::HWND application, vcl::HWND host,
                         std::int32_t* result) {
     if (!show || !free) {
-        const QString name = QString::fromLatin1(showName);
-        if (!reportedMissing().contains(name)) {
-            reportedMissing().insert(name);
-            const QString text = CompanionLibraryHandle
-                                     ? QStringLiteral("Vaskel.dll has no export \"%1\"; the command is not available.").arg(name)
-                                     : QStringLiteral("Vaskel.dll is not loaded; the command is not available.");
-            vcl::MessageBox(text, QStringLiteral("Orvik.1"), vcl::MB_OK | vcl::MB_ICONWARNING);
-        }
+        tellMissing(showName);
         return false;
     }
     const std::int32_t r = show(application, host);

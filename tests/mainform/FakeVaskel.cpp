@@ -1,4 +1,6 @@
 // A stand-in companion library with counters, built whole or with one export left out.
+#include "companion/VaskelApi.h"
+
 #include <cstdint>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -21,7 +23,7 @@ EXPORT std::int32_t ShowWabbr2(std::uintptr_t, std::uintptr_t) { ++showCalls; re
 EXPORT void FreeForm_Web_browser() { ++freeCalls; }
 EXPORT std::int32_t ShowWab2(std::uintptr_t, std::uintptr_t) { ++showCalls; return 2; }
 EXPORT void FreeForm_Web() { ++freeCalls; }
-EXPORT void ScriptHTML1() {}
-EXPORT void ScriptXHTML1() {}
-EXPORT void ScriptPHP1() {}
-EXPORT void ScriptJAVA1() {}
+EXPORT void ScriptHTML1(VaskelTextVar* v) { v->assign(v, "\xCF\xF0\xE8", 3); }
+EXPORT void ScriptXHTML1(VaskelTextVar*) {}
+EXPORT void ScriptPHP1(VaskelTextVar*) {}
+EXPORT void ScriptJAVA1(VaskelTextVar*) {}

@@ -80,6 +80,9 @@ TEST(Binding, LoadedByAbsolutePathWithEveryExport) {
     EXPECT_EQ(result, 2);
     auto calls = CompanionLibraryHandle->Function<int (*)()>("FakeFreeCalls");
     EXPECT_EQ(calls(), 1);  // the free export follows the show export
+    QString text;
+    EXPECT_TRUE(RunCompanionText(ScriptHTML1Proc, "ScriptHTML1", text));
+    EXPECT_EQ(text, QStringLiteral("При"));
     FreeCompanionLibrary();
     EXPECT_EQ(CompanionLibraryHandle, nullptr);
 }
@@ -200,4 +203,15 @@ TEST_F(MainWindowFixture, FailedOptionsWriteRefusesTheCloseAndKeepsTheDocument) 
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->rve_2->toPlainText(), QStringLiteral("unsaved work"));
     QDir(options::OptionsFilePath()).removeRecursively();
+}
+
+TEST(Binding, TheRealLibraryBindsEveryExport) {
+    installLibrary((testsupport::BuiltProgramFolder() + QStringLiteral("libvaskel.so")).toLocal8Bit().constData());
+    LoadCompanionLibrary();
+    ASSERT_NE(CompanionLibraryHandle, nullptr);
+    EXPECT_TRUE(MissingCompanionExports().isEmpty()) << MissingCompanionExports().join(',').toStdString();
+    QString java;
+    EXPECT_TRUE(RunCompanionText(FourthTemplateProc, "ScriptJAVA1", java));
+    EXPECT_TRUE(java.startsWith(QStringLiteral("class Hello {\n")));
+    FreeCompanionLibrary();
 }
