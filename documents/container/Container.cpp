@@ -42,18 +42,12 @@ bool CompressUnit(const std::uint8_t* data, std::size_t size, const ModeInfo& in
         out.insert(out.end(), data, data + size);
         return true;
     case Engine::Zlib: {
-        Bytes z;
-        if (!compression::ZlibCompress(data, size, info.parameter, z) || z.empty())
-            return false;
-        out.insert(out.end(), z.begin(), z.end());
-        return true;
+        const std::size_t before = out.size();
+        return compression::ZlibCompress(data, size, info.parameter, out) && out.size() > before;
     }
     case Engine::Bzip2: {
-        Bytes z;
-        if (!compression::Bzip2Compress(data, size, info.parameter, z) || z.empty())
-            return false;
-        out.insert(out.end(), z.begin(), z.end());
-        return true;
+        const std::size_t before = out.size();
+        return compression::Bzip2Compress(data, size, info.parameter, out) && out.size() > before;
     }
     case Engine::Ppm:
         return compression::PpmCompressChunk(data, size, info.parameter, info.memoryMb, out);

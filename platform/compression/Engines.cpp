@@ -27,11 +27,14 @@ bool ZlibCompress(const std::uint8_t* data, std::size_t size, int level, Bytes& 
 {
     if (size > UINT_MAX / 2)
         return false;
+    const std::size_t at = out.size();
     uLongf len = compressBound(static_cast<uLong>(size));
-    out.resize(len);
-    if (compress2(out.data(), &len, data, static_cast<uLong>(size), level) != Z_OK)
+    out.resize(at + len);
+    if (compress2(out.data() + at, &len, data, static_cast<uLong>(size), level) != Z_OK) {
+        out.resize(at);
         return false;
-    out.resize(len);
+    }
+    out.resize(at + len);
     return true;
 }
 
@@ -83,14 +86,17 @@ bool Bzip2Compress(const std::uint8_t* data, std::size_t size, int blockSize100k
 {
     if (size > UINT_MAX / 2)
         return false;
+    const std::size_t at = out.size();
     unsigned int len = static_cast<unsigned int>(size + size / 100 + 600);
-    out.resize(len);
-    const int rc = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &len,
+    out.resize(at + len);
+    const int rc = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data() + at), &len,
                                             const_cast<char*>(reinterpret_cast<const char*>(data)),
                                             static_cast<unsigned int>(size), blockSize100k, 0, 0);
-    if (rc != BZ_OK)
+    if (rc != BZ_OK) {
+        out.resize(at);
         return false;
-    out.resize(len);
+    }
+    out.resize(at + len);
     return true;
 }
 

@@ -9,6 +9,7 @@ namespace compression {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Compressors append to `out`.
 bool ZlibCompress(const std::uint8_t* data, std::size_t size, int level, Bytes& out);
 bool ZlibDecompress(const std::uint8_t* data, std::size_t size, std::size_t expected, Bytes& out);
 
