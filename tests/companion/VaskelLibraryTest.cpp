@@ -1,6 +1,6 @@
 // The companion library as the host sees it: loaded from the built program folder, its
 // exports bound by name.
-#include "LibraryWindows.h"
+#include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 
 #include "companion/VaskelApi.h"
@@ -9,6 +9,7 @@
 #include "win/Module.h"
 #include "win/VersionInfo.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -81,13 +82,19 @@ protected:
     VaskelTextProc Text(const char* name) { return library.Function<VaskelTextProc>(name); }
     const VaskelText* Sdf() { return static_cast<const VaskelText*>(library.Export("sdf")); }
 
-    // Shows a pair's window with a host main window and records what happened inside.
+    // Shows a pair's window with a host main window; the action runs inside the window's
+    // modal loop, then the window is closed the ordinary way unless the action ended it.
     std::int32_t ShowAndClose(const WindowPair& pair, vcl::HWND application, HostWindow* host,
-                              std::function<void(QWidget&)> inside = {}) {
-        testsupport::WhenLibraryWindowShown(std::move(inside));
+                              std::function<void(vcl::TForm&)> inside = {}) {
+        testsupport::ModalScript script;
+        script.Then([&](vcl::TForm& form) {
+            if (inside) inside(form);
+            if (form.Modal()) form.Close();
+        });
         if (host) host->showRunning = true;
         const std::int32_t result = Show(pair.show)(application, host ? vcl::Handle(host) : 0);
         if (host) host->showRunning = false;
+        EXPECT_EQ(vcl::ModalDriver::Pending(), 0) << "the window was shown modally";
         return result;
     }
 
@@ -222,7 +229,7 @@ TEST_F(VaskelLibrary, ShowRunsTheWindowModallyCentredOwnedByTheHostAndFreeFormFr
         SCOPED_TRACE(pair.show);
         QPointer<QWidget> shown;
         bool modal = false, owned = false, centred = false;
-        const std::int32_t result = ShowAndClose(pair, vcl::Handle(&host), &host, [&](QWidget& window) {
+        const std::int32_t result = ShowAndClose(pair, vcl::Handle(&host), &host, [&](vcl::TForm& window) {
             shown = &window;
             modal = window.windowModality() == Qt::ApplicationModal && window.isModal();
             owned = window.windowHandle() && window.windowHandle()->transientParent() == host.windowHandle();
@@ -241,10 +248,18 @@ TEST_F(VaskelLibrary, ShowRunsTheWindowModallyCentredOwnedByTheHostAndFreeFormFr
     }
 }
 
+TEST_F(VaskelLibrary, ShowReturnsTheModalResultTheWindowEndsWith) {
+    HostWindow host;
+    host.show();
+    EXPECT_EQ(ShowAndClose(kPairs[0], vcl::Handle(&host), &host, [](vcl::TForm& w) { w.SetModalResult(vcl::mrOk); }), 1);
+    Free(kPairs[0].free)();
+    EXPECT_EQ(host.received.size(), 1u);
+}
+
 TEST_F(VaskelLibrary, NoOwnerWithoutAHostApplicationWindow) {
     QPointer<QWidget> shown;
     bool owned = true;
-    EXPECT_EQ(ShowAndClose(kPairs[1], 0, nullptr, [&](QWidget& window) {
+    EXPECT_EQ(ShowAndClose(kPairs[1], 0, nullptr, [&](vcl::TForm& window) {
                   shown = &window;
                   owned = window.windowHandle() && window.windowHandle()->transientParent();
               }),
@@ -280,8 +295,8 @@ TEST_F(VaskelLibrary, ASecondShowWithoutFreeFormLeavesTheFirstWindowUntilUnloadi
     HostWindow host;
     host.show();
     QPointer<QWidget> first, second;
-    ShowAndClose(kPairs[0], vcl::Handle(&host), &host, [&](QWidget& w) { first = &w; });
-    ShowAndClose(kPairs[0], vcl::Handle(&host), &host, [&](QWidget& w) { second = &w; });
+    ShowAndClose(kPairs[0], vcl::Handle(&host), &host, [&](vcl::TForm& w) { first = &w; });
+    ShowAndClose(kPairs[0], vcl::Handle(&host), &host, [&](vcl::TForm& w) { second = &w; });
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.data(), second.data());
     Free(kPairs[0].free)();
@@ -300,7 +315,7 @@ TEST_F(VaskelLibrary, FreeFormWhileTheWindowIsShownWaitsForTheShowingToEnd) {
     QPointer<QWidget> shown;
     const VaskelFreeProc free = Free(kPairs[3].free);
     EXPECT_EQ(ShowAndClose(kPairs[3], vcl::Handle(&host), &host,
-                           [&](QWidget& w) {
+                           [&](vcl::TForm& w) {
                                shown = &w;
                                free();
                                EXPECT_TRUE(shown);
