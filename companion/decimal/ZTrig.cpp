@@ -1,0 +1,295 @@
+// Trigonometric and hyperbolic functions and their inverses.
+#include "ZInternal.h"
+
+#include <utility>
+
+namespace calc {
+
+using namespace detail;
+
+namespace {
+
+// The stored 2 pi has 1010 digits: an angle of a larger order cannot be reduced.
+constexpr std::int64_t kLargestAngleOrder = 1000;
+
+ZReal Fail(const QString& message, std::uint8_t code = ErrDomain)
+{
+    RaiseCalcError(message);
+    return MakeErrorZR(code);
+}
+
+QString Invalid(const char* function, const char* text)
+{
+    return QStringLiteral("Функция ") + QLatin1String(function) + QLatin1Char(':') + CR + QString::fromUtf8(text);
+}
+
+bool IsZero(const ZReal& x) { return CompareZR(x, ZeroZR()) == 0; }
+ZReal Half() { return Literal("0,5"); }
+
+bool AngleOutOfReach(const ZReal& x) { return IsInfiniteZR(x) || OrderOf(x) > kLargestAngleOrder; }
+
+ZReal ReduceAngleZR(const ZReal& x)
+{
+    ZReal r = x;
+    PrecisionScope scope;
+    std::int64_t a = OrderOf(x);
+    if (a > kLargestAngleOrder)
+        a = kLargestAngleOrder;
+    WorkPrecision = WorkPrecision + std::uint32_t(a > 0 ? a + 2 : 2);
+    // One pass suffices below the largest order; the bound only guarantees an end.
+    for (int pass = 0; pass < 16 && GreaterZR(AbsZR(r), PiZR()); ++pass) {
+        const ZReal twoPi = TwoPiZR();
+        const ZReal k = RoundZR(DivZR(r, twoPi), 0);
+        r = SubZR(r, MultZR(twoPi, k));
+    }
+    return r;
+}
+
+ZReal SeriesZR(const ZReal& x, bool sine)
+{
+    PrecisionScope scope;
+    const std::uint32_t p0 = WorkPrecision;
+    WorkPrecision = p0 + 3;
+    ZReal sum = sine ? x : OneZR();
+    std::int64_t i = sine ? 1 : 0;
+    const ZReal x2 = SqrZR(x);
+    ZReal term = sum;
+    ZReal d = OneZR();
+    i128 a = OrderOf(sum);
+    const i128 b = a - WorkPrecision + 2;
+    while (b < a) {
+        WorkPrecision = std::uint32_t(a - b + 2);
+        term = MultZR(NegZR(term), x2);
+        d = MultZR(d, IntToZR(++i));
+        d = MultZR(d, IntToZR(++i));
+        const ZReal q = DivZR(term, d);
+        if (CountsAsZero(q))
+            break;
+        a = OrderOf(q);
+        WorkPrecision = p0 + 2;
+        sum = AddZR(sum, q);
+    }
+    return sum;
+}
+
+ZReal TrigSeriesZR(const ZReal& t, int selector) { return SeriesZR(t, selector > 0); }
+
+ZReal TrigFoldZR(const ZReal& t, int selector)
+{
+    if (GreaterZR(t, QuarterPiZR()))
+        return TrigSeriesZR(SubZR(HalfPiZR(), t), -selector);
+    return TrigSeriesZR(t, selector);
+}
+
+void SinCosSeriesZR(const ZReal& t, ZReal& s, ZReal& c)
+{
+    s = SeriesZR(t, true);
+    c = CathetZR(OneZR(), s);
+}
+
+void SinCosFoldZR(const ZReal& t, ZReal& s, ZReal& c)
+{
+    if (GreaterZR(t, QuarterPiZR()))
+        SinCosSeriesZR(SubZR(HalfPiZR(), t), c, s);
+    else
+        SinCosSeriesZR(t, s, c);
+}
+
+} // namespace
+
+ZReal SinZR(const ZReal& x)
+{
+    PrecisionCheck();
+    if (AngleOutOfReach(x))
+        return Fail(Invalid("SinZR", "Недопустимое значение аргумента."));
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 3;
+    ZReal r = ReduceAngleZR(x);
+    const bool negate = LessZR(r, ZeroZR());
+    if (negate)
+        r = NegZR(r);
+    const ZReal halfPi = HalfPiZR();
+    ZReal s = GreaterZR(r, halfPi) ? TrigFoldZR(SubZR(r, halfPi), -1) : TrigFoldZR(r, 1);
+    return negate ? NegZR(s) : s;
+}
+
+ZReal CosZR(const ZReal& x)
+{
+    PrecisionCheck();
+    if (AngleOutOfReach(x))
+        return Fail(Invalid("CosZR", "Недопустимое значение аргумента."));
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 3;
+    const ZReal r = ReduceAngleZR(x);
+    const ZReal halfPi = HalfPiZR();
+    if (GreaterZR(r, halfPi))
+        return NegZR(TrigFoldZR(SubZR(r, halfPi), 1));
+    return TrigFoldZR(r, -1);
+}
+
+void SinCosZR(const ZReal& x, ZReal& s, ZReal& c)
+{
+    PrecisionCheck();
+    if (AngleOutOfReach(x)) {
+        s = c = Fail(Invalid("SinCosZR", "Недопустимое значение аргумента."));
+        return;
+    }
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 3;
+    ZReal r = ReduceAngleZR(x);
+    const bool negate = LessZR(r, ZeroZR());
+    if (negate)
+        r = NegZR(r);
+    const ZReal halfPi = HalfPiZR();
+    if (GreaterZR(r, halfPi)) {
+        SinCosFoldZR(SubZR(r, halfPi), c, s);
+        c = NegZR(c);
+    } else {
+        SinCosFoldZR(r, s, c);
+    }
+    if (negate)
+        s = NegZR(s);
+}
+
+ZReal TanZR(const ZReal& x)
+{
+    PrecisionCheck();
+    if (IsZero(x))
+        return ZeroZR();
+    ZReal s, c;
+    SinCosZR(x, s, c);
+    if (IsErrorZR(s))
+        return s;
+    if (IsZero(c))
+        return Fail(QStringLiteral("Функция TanZR: Деление на ноль"), ErrDivisionByZero);
+    return DivZR(s, c);
+}
+
+ZReal ArcsinZR(const ZReal& x)
+{
+    const int m = CompareZR(AbsZR(x), OneZR());
+    if (m > 0)
+        return Fail(Invalid("ArcsinZR", " Недопустимое значение аргумента."));
+    if (m == 0)
+        return LessZR(x, ZeroZR()) ? NegZR(HalfPiZR()) : HalfPiZR();
+    return ArctanZR(DivZR(x, SqrtZR(SubZR(OneZR(), SqrZR(x)))));
+}
+
+ZReal ArccosZR(const ZReal& x)
+{
+    const int m = CompareZR(AbsZR(x), OneZR());
+    if (m > 0)
+        return Fail(Invalid("ArccosZR", "Недопустимое значение аргумента."));
+    if (m == 0)
+        return LessZR(x, ZeroZR()) ? PiZR() : ZeroZR();
+    return SubZR(HalfPiZR(), ArcsinZR(x));
+}
+
+ZReal DegToRadZR(const ZReal& x)
+{
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 3;
+    return DivZR(MultZR(x, PiZR()), Literal("180"));
+}
+
+namespace {
+
+// e^x and e^-x at the raised precision; false when the exponential failed.
+bool ExpPair(const ZReal& x, ZReal& e, ZReal& f)
+{
+    e = ePowZR(x);
+    if (IsErrorZR(e))
+        return false;
+    f = InvZR(e);
+    return true;
+}
+
+} // namespace
+
+ZReal CoshZR(const ZReal& x)
+{
+    if (IsZero(x))
+        return OneZR();
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 4;
+    ZReal e, f;
+    if (!ExpPair(x, e, f))
+        return e;
+    return MultZR(AddZR(e, f), Half());
+}
+
+ZReal SinhZR(const ZReal& x)
+{
+    if (IsZero(x))
+        return ZeroZR();
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 4;
+    ZReal e, f;
+    if (!ExpPair(x, e, f))
+        return e;
+    return MultZR(SubZR(e, f), Half());
+}
+
+ZReal TanhZR(const ZReal& x)
+{
+    if (IsZero(x))
+        return ZeroZR();
+    const std::int64_t order = OrderOf(x);
+    // tanh x = x - x^3/3 + ...: below this order the cubic term is beyond every digit.
+    if (order < -std::int64_t(WorkPrecision) - 2)
+        return x;
+    const std::uint32_t g = order >= 0 ? 5 : std::uint32_t(-order);
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + g;
+    ZReal e, f;
+    if (!ExpPair(x, e, f))
+        return e;
+    WorkPrecision = WorkPrecision + 2;
+    return DivZR(SubZR(e, f), AddZR(e, f));
+}
+
+ZReal AsinhZR(const ZReal& x)
+{
+    PrecisionCheck();
+    if (IsInfiniteZR(x))
+        return Fail(Invalid("AsinhZR", "Недопустимое значение аргумента."));
+    // asinh is odd; the formula below cancels for negative x.
+    if (LessZR(x, ZeroZR()))
+        return NegZR(AsinhZR(AbsZR(x)));
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 7;
+    const ZReal x2 = SqrZR(x);
+    if (IsErrorZR(x2))
+        return Fail(Invalid("AsinhZR", "Недопустимое значение аргумента."));
+    return LnZR(AddZR(x, SqrtZR(AddZR(x2, OneZR()))));
+}
+
+ZReal AcoshZR(const ZReal& x)
+{
+    if (LessZR(x, OneZR()))
+        return Fail(Invalid("AcoshZR", "Недопустимое значение аргумента функции."));
+    if (EqualZR(x, OneZR()))
+        return ZeroZR();
+    PrecisionCheck();
+    if (IsInfiniteZR(x))
+        return Fail(Invalid("AcoshZR", "Недопустимое значение аргумента функции."));
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 9;
+    const ZReal u = AddZR(x, OneZR());
+    return LnZR(AddZR(x, MultZR(u, SqrtZR(DivZR(SubZR(x, OneZR()), u)))));
+}
+
+ZReal AtanhZR(const ZReal& x)
+{
+    if (!LessZR(AbsZR(x), OneZR()))
+        return Fail(Invalid("AtanhZR", "Недопустимое значение аргумента функции."));
+    PrecisionCheck();
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 1;
+    const ZReal ln = LnZR(DivZR(AddZR(OneZR(), x), SubZR(OneZR(), x)));
+    if (IsErrorZR(ln))
+        return ln;
+    return MultZR(ln, Half());
+}
+
+} // namespace calc
