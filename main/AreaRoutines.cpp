@@ -6,9 +6,7 @@
 #include <QProgressBar>
 #include <QTextEdit>
 
-void TMainForm::ShowStartupSplash() {}
 void TMainForm::ReadConfiguration335() {}
-void TMainForm::ApplyInterfaceTexts() {}
 
 void TMainForm::SetDocumentFileName(const QString& fileName) {
     CurrentFileName = fileName;

@@ -45,6 +45,7 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
     resize(900, 650);
     createControls();
     createTimers();
+    createLanguageControls(centralWidget());
 
     // Every exception that reaches the application comes here.
     vcl::Application().SetOnException([this](QObject* sender, const std::exception& e) { LogException(sender, e); });

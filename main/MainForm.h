@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the one window that lives for the whole run. Its handlers are spread
 // over several files by area; this header holds its controls and routines.
+#include "main/language/LanguageCheck.h"
+#include "main/language/MainFormTexts.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
@@ -35,7 +37,8 @@ extern int ProtectedTypesCount;
 extern QString SupportedExtensions;
 extern QString SupportedTypesCount;
 
-class TMainForm : public vcl::TForm {
+// The interface texts are members (Lng + section + key) of the window itself.
+class TMainForm : public vcl::TForm, public language::TMainFormTexts {
     Q_OBJECT
 public:
     // commandLine: the program's arguments (without the program path).
@@ -57,6 +60,10 @@ public:
     void ShowHint(const QString& hint);
     void Button52Click(QObject* sender);  // restart
     void Button96Click(QObject* sender);  // working-set trim
+    void Button30Click(QObject* sender);  // language check
+    void Button85Click(QObject* sender);  // language of the rich-text action set
+    void Button70Click(QObject* sender);  // reserve save of the default options
+    void Timer2Timer(QObject* sender);    // restart after the language fallback
     void FileExit(QObject* sender);
     void OtchetClick(QObject* sender);    // error report of the companion library
 
@@ -87,6 +94,8 @@ public:
 
     // ---- state
     QString CurrentFileName;
+    QString OptLangAll;
+    language::LanguageCheckState LanguageState;
     QString DocumentFormat;
     QString BrowserTempFile;
     QString OpenFileName;
@@ -95,14 +104,6 @@ public:
     QString CurrentSkinFile;
     int CurrentDeltaHue = 0;
     int CurrentBrightness = 0;
-    QString LngSpelling21 = QStringLiteral("Document");
-    QString LngSpelling85 = QStringLiteral("Spelling");
-    QString LngSecurity22 = QStringLiteral("Продолжить установку скина в папку ..\\Skins");
-    QString LngSecurity23 = QStringLiteral("Этот файл уже существует в папке Skins. Заменить существующий файл?");
-    QString LngSecurity24 = QStringLiteral("Применить Skin?");
-    QString LngSecurity41 =
-        QStringLiteral("Установить скин невозможно так как он был запущен из директории редактора папки Skins.");
-    QString LngMenu92 = QStringLiteral("Подтверждение");
 
     // ---- surfaces (the rich-text surface's stand-in until the page editor lands)
     QTextEdit* rve_2 = nullptr;
@@ -119,7 +120,8 @@ public:
     vcl::TMemo *Memo1_System, *Memo1_Graphic, *Memo1_Office, *Memo1_Media, *Memo1_All, *Memo4;
     vcl::TCheckBox *CheckBox5, *CheckBox6, *CheckBox8, *avt, *txtfor, *SeSkinCheckBox3, *SeSkinCheckBox10;
     vcl::TComboBox *ComboBox1, *FontName_ch;
-    vcl::TPanel *Panel3, *Panel6, *Panel9, *RzGlyphStatus4;
+    vcl::TPanel *Panel3, *Panel6, *Panel9, *Panel11, *RzGlyphStatus4;
+    vcl::TButton* Button70;
     vcl::TMenuItem *MainMenu1, *CustomItem4, *CustomItem31, *pere, *BackgroundMenu, *FileMenu;
     vcl::TAction* FileExitCmd;
     QLabel *RzStatusPane8, *RzStatusPane10, *AHMClock3;
@@ -134,7 +136,25 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // What the language check needs of the window.
+    class LanguageHost : public language::ILanguageCheckHost {
+    public:
+        explicit LanguageHost(TMainForm& form) : form_(form) {}
+        void ShowWarning(const QString& caption, const QString& text) override;
+        void ShowNoticePanel() override;
+        bool NoticePanelVisible() const override;
+        void HideNoticePanel() override;
+        void ClearWorkBuffer() override;
+        void StartRestartTimer(int intervalMs) override;
+        bool CloseMainWindow() override;
+        void StartNewInstance() override;
+
+    private:
+        TMainForm& form_;
+    };
+    std::unique_ptr<LanguageHost> languageHost_;
     void createControls();
+    void createLanguageControls(QWidget* central);
     void createTimers();
     void loadTypeLists();
     void installSkinFromCommandLine();

@@ -65,6 +65,8 @@ void TForm::placeOnScreen() {
     QRect area = screen->availableGeometry();
     if ((position_ == poMainFormCenter || position_ == poOwnerFormCenter) && parentWidget())
         area = parentWidget()->window()->frameGeometry();
+    // Take the final size first: an unsized window shrinks to its contents when shown.
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
     QRect r = frameGeometry();
     r.moveCenter(area.center());
     move(r.topLeft());

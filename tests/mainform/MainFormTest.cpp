@@ -7,6 +7,7 @@
 #include "vcl/Jpeg.h"
 #include "win/IniFile.h"
 #include "win/Module.h"
+#include "win/RecordingShell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,13 @@ void installLibrary(const char* built) {
     ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(built), target));
 }
 
+void installLanguageFiles() {
+    for (const char* name : {"Russian (default).lng", "English.lng"}) {
+        const QString file = QString::fromUtf8(name);
+        QFile::copy(testsupport::BuiltProgramFolder() + file, ProgramFolder() + file);
+    }
+}
+
 QString optionsValue(const char* section, const char* key) {
     return win::TIniFile(options::OptionsFilePath()).ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<missing>"));
 }
@@ -35,7 +43,10 @@ QString optionsValue(const char* section, const char* key) {
 // A main window over a stand-in library; torn down with the library released.
 struct MainWindowFixture : ::testing::Test {
     std::unique_ptr<TMainForm> form;
-    void SetUp() override { installLibrary(FAKE_VASKEL_FULL); }
+    void SetUp() override {
+        installLibrary(FAKE_VASKEL_FULL);
+        installLanguageFiles();
+    }
     void TearDown() override {
         form.reset();
         FreeCompanionLibrary();
@@ -198,7 +209,8 @@ TEST_F(MainWindowFixture, FailedOptionsWriteRefusesTheCloseAndKeepsTheDocument) 
     form->show();
     form->rve_2->setPlainText(QStringLiteral("unsaved work"));
     // the options file cannot be written: its name is taken by a folder
-    QDir().mkpath(options::OptionsFilePath());
+    ASSERT_TRUE(QFile::remove(options::OptionsFilePath()));
+    ASSERT_TRUE(QDir().mkpath(options::OptionsFilePath()));
     form->Close();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->rve_2->toPlainText(), QStringLiteral("unsaved work"));
@@ -214,4 +226,46 @@ TEST(Binding, TheRealLibraryBindsEveryExport) {
     EXPECT_TRUE(RunCompanionText(FourthTemplateProc, "ScriptJAVA1", java));
     EXPECT_TRUE(java.startsWith(QStringLiteral("class Hello {\n")));
     FreeCompanionLibrary();
+}
+
+TEST_F(MainWindowFixture, FirstStartWritesTheDefaultOptionsAndReadsRussianTexts) {
+    ASSERT_FALSE(QFile::exists(options::OptionsFilePath()));
+    create();
+    EXPECT_EQ(optionsValue("Chick", "NewCreate"), QStringLiteral("10220044"));
+    EXPECT_EQ(optionsValue("Coding_Text_Office", "Start_creat_ok"), QStringLiteral("1"));
+    EXPECT_EQ(form->OptLangAll, QStringLiteral("Russian (default).lng"));
+    EXPECT_EQ(form->Edit9->Text(), form->OptLangAll);
+    EXPECT_EQ(form->FileMenu->Caption(), QStringLiteral("Файл"));
+    EXPECT_FALSE(form->Panel11->Visible());
+}
+
+TEST_F(MainWindowFixture, EnglishChosenShowsEnglishTexts) {
+    create();
+    form.reset();
+    FreeCompanionLibrary();
+    win::TIniFile(options::OptionsFilePath()).WriteString(QStringLiteral("Chick"), QStringLiteral("LangAll"), QStringLiteral("English.lng"));
+    create();
+    EXPECT_EQ(form->FileMenu->Caption(), QStringLiteral("File"));
+    EXPECT_EQ(form->FileExitCmd->Caption(), QStringLiteral("Exit"));
+}
+
+TEST_F(MainWindowFixture, BrokenLanguageFileFallsBackAndSchedulesTheRestart) {
+    create();
+    form.reset();
+    FreeCompanionLibrary();
+    testsupport::WriteProgramFile(QStringLiteral("Broken.lng"), "[Menu]\r\n9=Broken\r\n");  // no [General] Lang
+    win::TIniFile(options::OptionsFilePath()).WriteString(QStringLiteral("Chick"), QStringLiteral("LangAll"), QStringLiteral("Broken.lng"));
+    win::TRecordingShell shell;
+    create();
+    EXPECT_TRUE(form->Panel11->Visible());
+    EXPECT_TRUE(form->Timer2->Enabled());
+    EXPECT_EQ(form->Timer2->Interval(), 4000);
+    EXPECT_EQ(optionsValue("Chick", "LangAll"), QStringLiteral("Russian (default).lng"));
+    form->show();
+    form->Timer2->Fire();  // the first tick restarts once
+    form->Timer2->Fire();
+    EXPECT_FALSE(form->isVisible());
+    int restarts = 0;
+    for (const auto& call : shell.calls) restarts += call.what == QLatin1String("restart");
+    EXPECT_EQ(restarts, 1);
 }
