@@ -27,7 +27,7 @@ void TMainForm::BackgroundItemClick(QObject*) {}
 
 void TMainForm::ApplySkin(const QString& skinFile, int deltaHue, int brightness) {
     if (!QFileInfo::exists(skinFile)) throw vcl::Exception(QStringLiteral("Skin file not found: %1").arg(skinFile));
-    CurrentSkinFile = skinFile;
+    AppliedSkinPath = skinFile;
     CurrentDeltaHue = deltaHue;
     CurrentBrightness = brightness;
 }

@@ -101,7 +101,8 @@ public:
     QString OpenFileName;
     bool InsertMode = false;
     bool OptionsAppliedBefore = false;
-    QString CurrentSkinFile;
+    QString CurrentSkinFile;   // as the options file stores it
+    QString AppliedSkinPath;   // what the theme layer was given
     int CurrentDeltaHue = 0;
     int CurrentBrightness = 0;
 

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "main/CompanionLibrary.h"
 #include "main/MainForm.h"
+#include "main/options/DefaultOptions.h"
 #include "main/options/OptionsFile.h"
 #include "text/Cp1251.h"
 #include "vcl/Jpeg.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -268,4 +270,98 @@ TEST_F(MainWindowFixture, BrokenLanguageFileFallsBackAndSchedulesTheRestart) {
     int restarts = 0;
     for (const auto& call : shell.calls) restarts += call.what == QLatin1String("restart");
     EXPECT_EQ(restarts, 1);
+}
+
+namespace {
+// A skin file outside the program folder, and the options the command-line start reads.
+struct CommandLineStart : MainWindowFixture {
+    QTemporaryDir outside;
+    QString skin;
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        skin = outside.filePath(QStringLiteral("blue.xskn"));
+        QFile f(skin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("skin data");
+    }
+    void options(bool execFile, int skins) {
+        options::WriteFileAtomically(options::OptionsFilePath(), options::DefaultOptionsBytes());
+        win::TIniFile ini(options::OptionsFilePath());
+        ini.WriteBool(QStringLiteral("Chick"), QStringLiteral("ExecFile"), execFile);
+        ini.WriteInteger(QStringLiteral("Chick"), QStringLiteral("SkinMeny3"), skins);
+    }
+    void start(const QString& file) {
+        create({QStringLiteral("\"") + file + QStringLiteral("\"")});
+        form->show();
+        form->Timer6Timer(nullptr);  // the delayed start, without waiting for the timer
+    }
+    QString copied() const { return ProgramFolder() + QStringLiteral("Skins/blue.xskn"); }
+};
+} // namespace
+
+TEST_F(CommandLineStart, ExecFileOffIgnoresTheCommandLine) {
+    options(false, 1);
+    start(skin);  // no box may appear
+    EXPECT_FALSE(QFile::exists(copied()));
+    EXPECT_TRUE(form->CommandLineFileName().isEmpty());
+}
+
+TEST_F(CommandLineStart, SkinIsInstalledWhenSkinsAreOn) {
+    options(true, 1);
+    testsupport::ScriptedMessageBoxes boxes;
+    boxes.Answer(vcl::IDYES);
+    boxes.Answer(vcl::IDYES);
+    start(skin);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, form->LngSecurity22);
+    EXPECT_EQ(boxes.shown[0].caption, form->LngMenu92);
+    EXPECT_EQ(boxes.shown[1].text, form->LngSecurity24);
+    EXPECT_EQ(testsupport::ReadProgramFile(QStringLiteral("Skins/blue.xskn")), QByteArray("skin data"));
+    EXPECT_EQ(optionsValue("Chick", "Certificate"), QStringLiteral("Skins\\blue.xskn"));
+    EXPECT_EQ(CommandLineSkinHandled, 0);
+    EXPECT_EQ(form->AppliedSkinPath, copied());
+}
+
+TEST_F(CommandLineStart, SkinIsADocumentWhenSkinsAreOff) {
+    options(true, 0);
+    start(skin);  // no skin question
+    EXPECT_FALSE(QFile::exists(copied()));
+    EXPECT_EQ(form->CommandLineFileName(), skin);
+}
+
+TEST_F(CommandLineStart, SkinAlreadyInSkinsIsRefused) {
+    options(true, 1);
+    testsupport::WriteProgramFile(QStringLiteral("Skins/blue.xskn"), "inside");
+    testsupport::ScriptedMessageBoxes boxes;
+    start(copied());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, form->LngSecurity41);
+    EXPECT_EQ(boxes.shown[0].Icon(), unsigned(vcl::MB_ICONINFORMATION));
+    EXPECT_EQ(CommandLineSkinHandled, 1);
+}
+
+TEST_F(CommandLineStart, EveryNoLeavesTheOptionsFileAsItWas) {
+    struct Case { std::vector<int> answers; bool targetExists; } cases[] = {
+        {{vcl::IDNO}, false},                          // continue?
+        {{vcl::IDYES, vcl::IDNO}, true},               // replace the existing one?
+        {{vcl::IDYES, vcl::IDNO}, false},              // apply?
+    };
+    for (const auto& c : cases) {
+        options(true, 1);
+        QFile::remove(copied());
+        if (c.targetExists) testsupport::WriteProgramFile(QStringLiteral("Skins/blue.xskn"), "older");
+        create({skin});
+        const QByteArray before = testsupport::ReadProgramFile(QString::fromLatin1(options::kOptionsFileName));
+        {
+            testsupport::ScriptedMessageBoxes boxes;
+            for (int a : c.answers) boxes.Answer(a);
+            form->Button66->Click();
+            EXPECT_EQ(boxes.shown.size(), c.answers.size());
+        }
+        EXPECT_EQ(testsupport::ReadProgramFile(QString::fromLatin1(options::kOptionsFileName)), before);
+        EXPECT_EQ(CommandLineSkinHandled, 0);
+        EXPECT_TRUE(form->CurrentSkinFile.isEmpty());
+        form.reset();
+        FreeCompanionLibrary();
+    }
 }
