@@ -172,12 +172,24 @@ void SetDocumentText(TRichDocument& doc, const QString& text, int textStyleNo, i
     doc.Clear();
     QTextDocument* d = doc.Document();
     d->setUndoRedoEnabled(false);
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(u'\r', u'\n');
-    // characters that QTextDocument takes as frame marks become ordinary ones
-    normal.replace(QChar(0xFDD0), QChar(0xFFFD));
-    normal.replace(QChar(0xFDD1), QChar(0xFFFD));
+    // one pass: CR LF and CR become LF; characters QTextDocument takes as frame marks
+    // become ordinary replacement characters
+    QString normal(text.size(), Qt::Uninitialized);
+    QChar* out = normal.data();
+    const QChar* in = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = in[i].unicode();
+        if (u == '\r') {
+            *out++ = u'\n';
+            if (i + 1 < n && in[i + 1].unicode() == '\n') ++i;
+        } else if (u == 0xFDD0 || u == 0xFDD1) {
+            *out++ = QChar(0xFFFD);
+        } else {
+            *out++ = in[i];
+        }
+    }
+    normal.truncate(out - normal.constData());
     QTextCursor c(d);
     c.beginEditBlock();
     c.setBlockFormat(doc.ParaStyle(paraStyleNo));
