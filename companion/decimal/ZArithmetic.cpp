@@ -378,8 +378,12 @@ ZReal DivZR(const ZReal& x, const ZReal& y)
         }
         rem[0] -= borrow;
     };
-    TZN quotient(num.size());
-    for (std::size_t i = 0; i < num.size(); ++i) {
+    TZN quotient(num.size(), 0);
+    // The first b - 1 dividend digits stay below the divisor: their quotient digits are 0.
+    const std::size_t lead = std::min(num.size(), b - 1);
+    for (std::size_t i = 0; i < lead; ++i)
+        rem[b - lead + i + 1] = num[i];
+    for (std::size_t i = lead; i < num.size(); ++i) {
         std::rotate(rem.begin(), rem.begin() + 1, rem.end());
         rem[b] = num[i];
         std::uint64_t remTop = 0;
