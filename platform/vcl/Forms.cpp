@@ -23,7 +23,8 @@ DriverState& drivers() {
     QVariant v = app->property("vcl.modalDrivers");
     if (!v.isValid()) {
         // Lives as long as the process: whichever copy creates it may be unloaded first.
-        auto* shared = new DriverState;
+        static DriverState* shared = nullptr;  // a global reference: not a leak
+        shared = new DriverState;
         app->setProperty("vcl.modalDrivers", QVariant::fromValue(static_cast<void*>(shared)));
         return *shared;
     }

@@ -4,7 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+
+#include <memory>
+#include <sys/stat.h>
 
 namespace win {
 
@@ -14,11 +18,52 @@ QString EIniFileException::Message() const { return QString::fromStdString(what(
 
 namespace {
 
-// A file that cannot be read reads as empty.
-TIniDocument readDocument(const QString& path) {
+// The file's identity and state: any write, by us (a new file renamed in) or by anyone
+// else, changes it, so a parse is reused only while the file on disk is the same.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool stampOf(const QString& path, FileStamp& stamp) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return true;
+}
+
+struct CachedParse {
+    FileStamp stamp;
+    std::shared_ptr<const TIniDocument> document;
+};
+
+// A file that cannot be read reads as empty. Every call checks the file on disk; only the
+// parse of an unchanged file is reused (the start-up reads hundreds of keys).
+std::shared_ptr<const TIniDocument> readDocument(const QString& path) {
+    static QHash<QString, CachedParse> cache;
+    FileStamp before;
+    if (!stampOf(path, before)) {
+        cache.remove(path);
+        return std::make_shared<const TIniDocument>();
+    }
+    auto it = cache.find(path);
+    if (it != cache.end() && it->stamp == before) return it->document;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return TIniDocument::Parse(f.readAll());
+    if (!f.open(QIODevice::ReadOnly)) return std::make_shared<const TIniDocument>();
+    auto doc = std::make_shared<const TIniDocument>(TIniDocument::Parse(f.readAll()));
+    FileStamp after;
+    // A file changed while being read is not remembered.
+    if (stampOf(path, after) && after == before) cache.insert(path, {before, doc});
+    else cache.remove(path);
+    return doc;
 }
 
 [[noreturn]] void writeFailed(const QString& path) {
@@ -84,13 +129,13 @@ TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     bool found = false;
-    const QString v = readDocument(fileName_).Value(section, key, &found);
+    const QString v = readDocument(fileName_)->Value(section, key, &found);
     return found ? v : defaultValue.trimmed().left(TIniDocument::MaxValueLength);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
     bool found = false;
-    const QString v = readDocument(fileName_).Value(section, key, &found);
+    const QString v = readDocument(fileName_)->Value(section, key, &found);
     return found ? StrToIntDef(v, defaultValue) : defaultValue;
 }
 
@@ -114,13 +159,13 @@ bool TIniFile::SectionExists(const QString& section) const { return !ReadSection
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
     bool found = false;
-    readDocument(fileName_).Value(section, key, &found);
+    readDocument(fileName_)->Value(section, key, &found);
     return found;
 }
 
-QStringList TIniFile::ReadSections() const { return readDocument(fileName_).Sections(); }
+QStringList TIniFile::ReadSections() const { return readDocument(fileName_)->Sections(); }
 
-QStringList TIniFile::ReadSection(const QString& section) const { return readDocument(fileName_).Keys(section); }
+QStringList TIniFile::ReadSection(const QString& section) const { return readDocument(fileName_)->Keys(section); }
 
 void TIniFile::EraseSection(const QString& section) {
     modifyDocument(fileName_, [&](TIniDocument& doc) { doc.EraseSection(section); });
