@@ -1,6 +1,8 @@
 #pragma once
 // Byte streams in the class library's shape: a position, Read/Write that report how many
 // bytes moved, Seek with three origins and a settable size.
+#include "vcl/SysUtils.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -8,10 +10,11 @@
 
 namespace container {
 
-// The general exception of the stream classes; the message is the whole story.
-class StreamError : public std::runtime_error {
+// The general exception of the stream classes (the class library's general exception);
+// the message is the whole story.
+class StreamError : public vcl::Exception {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StreamError(const std::string& message) : vcl::Exception(QString::fromStdString(message)) {}
 };
 
 enum class SeekOrigin { Beginning, Current, End };
