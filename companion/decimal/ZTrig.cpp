@@ -97,55 +97,77 @@ void SinCosFoldZR(const ZReal& t, ZReal& s, ZReal& c)
 
 } // namespace
 
+namespace {
+
+// Entry of the sine and cosine: the reach test, three guard digits for the call's
+// duration and the angle reduced into [-pi, pi].
+class ReducedAngle {
+public:
+    ReducedAngle(const ZReal& x, const char* function)
+    {
+        PrecisionCheck();
+        if (AngleOutOfReach(x)) {
+            failure = Fail(Invalid(function, "Недопустимое значение аргумента."));
+            failed = true;
+            return;
+        }
+        WorkPrecision = WorkPrecision + 3;
+        r = ReduceAngleZR(x);
+    }
+    // Mirrors a negative angle; answers whether the sine must be negated.
+    bool Mirror()
+    {
+        const bool negative = LessZR(r, ZeroZR());
+        if (negative)
+            r = NegZR(r);
+        return negative;
+    }
+
+    PrecisionScope scope;
+    bool failed = false;
+    ZReal failure;
+    ZReal r;
+};
+
+} // namespace
+
 ZReal SinZR(const ZReal& x)
 {
-    PrecisionCheck();
-    if (AngleOutOfReach(x))
-        return Fail(Invalid("SinZR", "Недопустимое значение аргумента."));
-    PrecisionScope scope;
-    WorkPrecision = WorkPrecision + 3;
-    ZReal r = ReduceAngleZR(x);
-    const bool negate = LessZR(r, ZeroZR());
-    if (negate)
-        r = NegZR(r);
+    ReducedAngle angle(x, "SinZR");
+    if (angle.failed)
+        return angle.failure;
+    const bool negate = angle.Mirror();
     const ZReal halfPi = HalfPiZR();
+    const ZReal& r = angle.r;
     ZReal s = GreaterZR(r, halfPi) ? TrigFoldZR(SubZR(r, halfPi), -1) : TrigFoldZR(r, 1);
     return negate ? NegZR(s) : s;
 }
 
 ZReal CosZR(const ZReal& x)
 {
-    PrecisionCheck();
-    if (AngleOutOfReach(x))
-        return Fail(Invalid("CosZR", "Недопустимое значение аргумента."));
-    PrecisionScope scope;
-    WorkPrecision = WorkPrecision + 3;
-    const ZReal r = ReduceAngleZR(x);
+    ReducedAngle angle(x, "CosZR");
+    if (angle.failed)
+        return angle.failure;
     const ZReal halfPi = HalfPiZR();
-    if (GreaterZR(r, halfPi))
-        return NegZR(TrigFoldZR(SubZR(r, halfPi), 1));
-    return TrigFoldZR(r, -1);
+    if (GreaterZR(angle.r, halfPi))
+        return NegZR(TrigFoldZR(SubZR(angle.r, halfPi), 1));
+    return TrigFoldZR(angle.r, -1);
 }
 
 void SinCosZR(const ZReal& x, ZReal& s, ZReal& c)
 {
-    PrecisionCheck();
-    if (AngleOutOfReach(x)) {
-        s = c = Fail(Invalid("SinCosZR", "Недопустимое значение аргумента."));
+    ReducedAngle angle(x, "SinCosZR");
+    if (angle.failed) {
+        s = c = angle.failure;
         return;
     }
-    PrecisionScope scope;
-    WorkPrecision = WorkPrecision + 3;
-    ZReal r = ReduceAngleZR(x);
-    const bool negate = LessZR(r, ZeroZR());
-    if (negate)
-        r = NegZR(r);
+    const bool negate = angle.Mirror();
     const ZReal halfPi = HalfPiZR();
-    if (GreaterZR(r, halfPi)) {
-        SinCosFoldZR(SubZR(r, halfPi), c, s);
+    if (GreaterZR(angle.r, halfPi)) {
+        SinCosFoldZR(SubZR(angle.r, halfPi), c, s);
         c = NegZR(c);
     } else {
-        SinCosFoldZR(r, s, c);
+        SinCosFoldZR(angle.r, s, c);
     }
     if (negate)
         s = NegZR(s);
@@ -206,29 +228,24 @@ bool ExpPair(const ZReal& x, ZReal& e, ZReal& f)
 
 } // namespace
 
-ZReal CoshZR(const ZReal& x)
+namespace {
+
+// (e^x + e^-x) / 2 or (e^x - e^-x) / 2 with four guard digits.
+ZReal HalfSumOfExponentials(const ZReal& x, bool difference)
 {
-    if (IsZero(x))
-        return OneZR();
     PrecisionScope scope;
     WorkPrecision = WorkPrecision + 4;
     ZReal e, f;
     if (!ExpPair(x, e, f))
         return e;
-    return MultZR(AddZR(e, f), Half());
+    return MultZR(difference ? SubZR(e, f) : AddZR(e, f), Half());
 }
 
-ZReal SinhZR(const ZReal& x)
-{
-    if (IsZero(x))
-        return ZeroZR();
-    PrecisionScope scope;
-    WorkPrecision = WorkPrecision + 4;
-    ZReal e, f;
-    if (!ExpPair(x, e, f))
-        return e;
-    return MultZR(SubZR(e, f), Half());
-}
+} // namespace
+
+ZReal CoshZR(const ZReal& x) { return IsZero(x) ? OneZR() : HalfSumOfExponentials(x, false); }
+
+ZReal SinhZR(const ZReal& x) { return IsZero(x) ? ZeroZR() : HalfSumOfExponentials(x, true); }
 
 ZReal TanhZR(const ZReal& x)
 {

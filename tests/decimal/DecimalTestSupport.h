@@ -19,6 +19,8 @@ protected:
     }
 };
 
+inline const QChar CR(13);
+
 inline calc::ZReal Z(const char* text) { return calc::StrToZR(QString::fromUtf8(text)); }
 inline std::string S(const calc::ZReal& z) { return calc::ZRToStr(z).toStdString(); }
 

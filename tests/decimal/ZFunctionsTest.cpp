@@ -10,8 +10,6 @@ using namespace decimaltest;
 
 namespace {
 
-const QChar CR(13);
-
 class ZFunctionsTest : public DecimalTest {};
 
 struct Reference {

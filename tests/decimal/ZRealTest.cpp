@@ -6,8 +6,6 @@ using namespace decimaltest;
 
 namespace {
 
-const QChar CR(13);
-
 class ZRealTest : public DecimalTest {};
 
 struct ParseCase {
