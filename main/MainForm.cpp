@@ -59,6 +59,7 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    vcl::Application().SetOnHint(nullptr);
     if (MainForm == this) MainForm = nullptr;
     if (vcl::Application().MainForm() == this) vcl::Application().SetMainForm(nullptr);
 }
@@ -264,6 +265,7 @@ void TMainForm::Button63Click(QObject*) {
     ApplyInterfaceTexts();
     Button84->Click();
 
+    vcl::Application().SetOnHint([this](const QString& hint) { ShowHint(hint); });
     SetDocumentFileName(LngSpelling21);
     FillFontNameList();
     SelectionChange();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -364,4 +365,15 @@ TEST_F(CommandLineStart, EveryNoLeavesTheOptionsFileAsItWas) {
         form.reset();
         FreeCompanionLibrary();
     }
+}
+
+TEST_F(MainWindowFixture, HintGoesToTheStatusPaneOnlyWhenAsked) {
+    create();
+    vcl::Application().SetHint(QStringLiteral("Open|Opens a document"));
+    EXPECT_TRUE(form->RzStatusPane8->text().isEmpty());  // "OffSkin" off: the pane stays
+    form->SeSkinCheckBox10->SetChecked(true);
+    vcl::Application().SetHint(QStringLiteral("Open|Opens a document"));
+    EXPECT_EQ(form->RzStatusPane8->text(), QStringLiteral("Opens a document"));
+    vcl::Application().SetHint(QString());
+    EXPECT_TRUE(form->RzStatusPane8->text().isEmpty());
 }
