@@ -59,6 +59,7 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    Destroy();
     vcl::Application().SetOnHint(nullptr);
     if (MainForm == this) MainForm = nullptr;
     if (vcl::Application().MainForm() == this) vcl::Application().SetMainForm(nullptr);

@@ -51,8 +51,13 @@ TForm::TForm(QWidget* owner, const QString& name) : QMainWindow(owner) {
     if (owner) setWindowFlag(Qt::Window);
 }
 
-TForm::~TForm() {
-    if (!destroyed_ && OnDestroy) Dispatch(this, [this] { OnDestroy(this); });
+TForm::~TForm() { Destroy(); }
+
+void TForm::Destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (OnDestroy) Dispatch(this, [this] { OnDestroy(this); });
+    OnDestroy = nullptr;
 }
 
 void TForm::Create() {

@@ -45,6 +45,9 @@ public:
 
     // Runs OnCreate through the dispatcher; a form's constructor ends with it.
     void Create();
+    // Runs OnDestroy once. A derived form calls it first thing in its destructor, while the
+    // handlers' object is still whole; the base destructor covers plain forms.
+    void Destroy();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
