@@ -46,6 +46,19 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
     createControls();
     createTimers();
     createLanguageControls(centralWidget());
+    // Areas that declare members create their controls here (see MainForm.h).
+#ifdef ORVIK_DOCUMENTS_AREA
+    createDocumentsArea();
+#endif
+#ifdef ORVIK_EDITING_AREA
+    createEditingArea();
+#endif
+#ifdef ORVIK_CALENDAR_AREA
+    createCalendarArea();
+#endif
+#ifdef ORVIK_SETTINGS_AREA
+    createSettingsArea();
+#endif
 
     // Every exception that reaches the application comes here.
     vcl::Application().SetOnException([this](QObject* sender, const std::exception& e) { LogException(sender, e); });

@@ -133,6 +133,20 @@ public:
         *Timer16, *Timer18, *Timer19, *Timer20, *Timer21, *Timer22, *Timer23, *Timer24, *Timer25, *Timer26,
         *Timer27, *Timer29, *Timer30, *Timer31, *Timer33, *avto22;
 
+    // Each area of the window declares its own members in its own file, included here.
+#if __has_include("documents/MainFormDocuments.inc")
+#include "documents/MainFormDocuments.inc"
+#endif
+#if __has_include("editing/MainFormEditing.inc")
+#include "editing/MainFormEditing.inc"
+#endif
+#if __has_include("calendar/MainFormCalendar.inc")
+#include "calendar/MainFormCalendar.inc"
+#endif
+#if __has_include("settings/MainFormSettings.inc")
+#include "settings/MainFormSettings.inc"
+#endif
+
 protected:
     bool event(QEvent* event) override;
 
