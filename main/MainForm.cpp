@@ -2,6 +2,7 @@
 
 #include "CompanionLibrary.h"
 #include "main/options/OptionsFile.h"
+#include "richview/RichDocument.h"
 #include "vcl/Graphics.h"
 #include "win/Paths.h"
 
@@ -82,8 +83,10 @@ void TMainForm::createControls() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
+    RichDoc = new richview::TRichDocument(this);
     rve_2 = new QTextEdit(central);
     rve_2->setObjectName(QStringLiteral("rve_2"));
+    rve_2->setDocument(RichDoc->Document());
     layout->addWidget(rve_2);
     setCentralWidget(central);
     Editor = new QTextEdit;  // never shown
@@ -231,14 +234,14 @@ void TMainForm::createTimers() {
     Timer22->OnTimer = [this](QObject*) { AHMClock3->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); };
 }
 
-bool TMainForm::DocumentModified() const { return rve_2->document()->isModified(); }
-void TMainForm::SetDocumentModified(bool modified) { rve_2->document()->setModified(modified); }
+bool TMainForm::DocumentModified() const { return RichDoc->Modified(); }
+void TMainForm::SetDocumentModified(bool modified) { RichDoc->SetModified(modified); }
 
 void TMainForm::processMessages() { vcl::Application().ProcessMessages(); }
 
 void TMainForm::clearWorkBuffer() {
     Editor->clear();
-    rve_2->document()->clearUndoRedoStacks();
+    RichDoc->ClearUndo();
     UpdateUndoRedoItems();
     SetDocumentModified(false);
     UpdateModifiedPane(false);

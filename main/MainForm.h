@@ -15,6 +15,9 @@
 class QLabel;
 class QProgressBar;
 class QTextEdit;
+namespace richview {
+class TRichDocument;
+}
 
 class TMainForm;
 extern TMainForm* MainForm;
@@ -106,7 +109,8 @@ public:
     int CurrentDeltaHue = 0;
     int CurrentBrightness = 0;
 
-    // ---- surfaces (the rich-text surface's stand-in until the page editor lands)
+    // ---- surfaces: the document and its view (a plain view until the page editor lands)
+    richview::TRichDocument* RichDoc = nullptr;
     QTextEdit* rve_2 = nullptr;
     QTextEdit* Editor = nullptr;  // invisible work buffer
     bool DocumentModified() const;

@@ -3,6 +3,7 @@
 
 #include "CompanionLibrary.h"
 #include "main/options/OptionsFile.h"
+#include "richview/RichDocument.h"
 #include "win/Shell.h"
 
 #include <QFile>
@@ -34,7 +35,7 @@ void TMainForm::FormCloseQuery(QObject*, bool& canClose) {
     }
     Editor->clear();
     RzStatusPane10->setText(QStringLiteral("WIN"));
-    rve_2->clear();
+    RichDoc->Clear();
     closing_ = true;
 }
 

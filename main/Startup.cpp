@@ -2,6 +2,7 @@
 #include "MainForm.h"
 
 #include "main/options/OptionsFile.h"
+#include "richview/RichDocument.h"
 #include "vcl/Dialogs.h"
 #include "win/Paths.h"
 
@@ -36,7 +37,7 @@ void TMainForm::FormShow(QObject*) {
         OptTMainFormInfoold = options::ReadText(ini, options::OptionId::TMainFormInfoold);
     }
     Button85->Click();
-    rve_2->document()->clearUndoRedoStacks();
+    RichDoc->ClearUndo();
     if (OptExecFile) Button66->SetCaption(QStringLiteral("1"));
     if (Panel9->Visible()) return;
     processMessages();
