@@ -1,0 +1,344 @@
+#include "PageLayout.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace richview {
+
+namespace {
+
+constexpr double kMinTextAreaPx = 38;  // about a centimetre
+
+// Fonts are measured for a 96-dpi device whatever the screen or printer is, so the
+// lines, and with them the pages, are the same on screen, on paper and in the preview.
+QPaintDevice* layoutDevice() {
+    static QImage* device = [] {
+        auto* image = new QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image->setDotsPerMeterX(3780);
+        image->setDotsPerMeterY(3780);
+        return image;
+    }();
+    return device;
+}
+
+QTextFrame* topLevelFrameAt(QTextDocument* doc, int position) {
+    QTextFrame* root = doc->rootFrame();
+    QTextFrame* f = doc->frameAt(position);
+    while (f && f->parentFrame() && f->parentFrame() != root) f = f->parentFrame();
+    return f == root ? nullptr : f;
+}
+
+} // namespace
+
+// --- page format ------------------------------------------------------------------
+
+QSizeF TPageFormat::PaperSizeMm() const {
+    QSizeF s;
+    switch (paper) {
+    case TPaperFormat::A4: s = {210, 297}; break;
+    case TPaperFormat::A5: s = {148, 210}; break;
+    case TPaperFormat::Letter: s = {215.9, 279.4}; break;
+    }
+    return orientation == TPageOrientation::Landscape ? s.transposed() : s;
+}
+
+QSizeF TPageFormat::PaperSizePx() const {
+    const QSizeF mm = PaperSizeMm();
+    return {MmToPx(mm.width()), MmToPx(mm.height())};
+}
+
+QMarginsF TPageFormat::MarginsPx() const {
+    const QSizeF paper = PaperSizePx();
+    auto fit = [](double a, double b, double total) {
+        a = std::max(0.0, MmToPx(a));
+        b = std::max(0.0, MmToPx(b));
+        const double room = total - kMinTextAreaPx;
+        if (a + b > room) {
+            const double k = room / (a + b);
+            a *= k;
+            b *= k;
+        }
+        return std::pair{a, b};
+    };
+    const auto [l, r] = fit(leftMm, rightMm, paper.width());
+    const auto [t, b] = fit(topMm, bottomMm, paper.height());
+    return {l, t, r, b};
+}
+
+QRectF TPageFormat::ContentRectPx() const { return QRectF(QPointF(0, 0), PaperSizePx()).marginsRemoved(MarginsPx()); }
+
+// --- layout -------------------------------------------------------------------------
+
+TPageLayout::TPageLayout(QTextDocument* doc, QObject* parent) : QObject(parent), doc_(doc) {
+    doc_->documentLayout()->setPaintDevice(layoutDevice());
+    connect(doc_, &QTextDocument::contentsChange, this, &TPageLayout::onContentsChange);
+    applyWidth();
+}
+
+TPageLayout::~TPageLayout() = default;
+
+void TPageLayout::SetFormat(const TPageFormat& format) {
+    if (format == format_) return;
+    format_ = format;
+    applyWidth();
+}
+
+void TPageLayout::SetTextWidth(double width) {
+    width = width > 0 ? std::max(width, kMinTextAreaPx) : 0;
+    if (width == customWidth_) return;
+    customWidth_ = width;
+    applyWidth();
+}
+
+double TPageLayout::TextWidth() const { return customWidth_ > 0 ? customWidth_ : format_.ContentRectPx().width(); }
+
+void TPageLayout::applyWidth() {
+    const double w = TextWidth();
+    if (doc_->pageSize() != QSizeF(w, -1)) doc_->setPageSize(QSizeF(w, -1));  // lays the document out anew
+    dirtyFrom_ = 0;
+    changes_ = 2;
+    emit PagesChanged();
+}
+
+void TPageLayout::Invalidate() {
+    dirtyFrom_ = 0;
+    changes_ = 2;
+    emit PagesChanged();
+}
+
+void TPageLayout::onContentsChange(int from, int removed, int added) {
+    if (inPagination_) return;
+    dirtyFrom_ = std::min(dirtyFrom_, from);
+    ++changes_;
+    changeEnd_ = from + added;
+    changeDelta_ = added - removed;
+    emit PagesChanged();
+}
+
+void TPageLayout::ensurePaginated() const {
+    if (dirtyFrom_ == INT_MAX && !pages_.isEmpty()) return;
+    // positions before the first change have not moved: pages from the one holding the
+    // start of the changed paragraph on are cut anew
+    int k = 0;
+    if (!pages_.isEmpty() && dirtyFrom_ > 0) {
+        const int blockStart = doc_->findBlock(std::min(dirtyFrom_, doc_->characterCount() - 1)).position();
+        auto it = std::upper_bound(pages_.begin(), pages_.end(), blockStart,
+                                   [](int pos, const TPage& p) { return pos < p.first; });
+        k = std::max(0, int(it - pages_.begin()) - 1);
+    }
+    paginateFrom(k);
+    dirtyFrom_ = INT_MAX;
+    changes_ = 0;
+}
+
+void TPageLayout::paginateFrom(int pageIndex) const {
+    auto* self = const_cast<TPageLayout*>(this);
+    self->inPagination_ = true;
+    QAbstractTextDocumentLayout* lay = doc_->documentLayout();
+    const double docHeight = lay->documentSize().height();  // finishes the layout
+    const double pageHeight = format_.ContentRectPx().height();
+    const int docEnd = doc_->characterCount() - 1;
+
+    const QVector<TPage> old = changes_ == 1 ? pages_ : QVector<TPage>();
+    pageIndex = std::clamp(pageIndex, 0, std::max(0, int(pages_.size()) - 1));
+    pages_.resize(pageIndex);
+    TPage cur;
+    if (pageIndex > 0) {
+        cur.first = pages_.back().end;
+        cur.top = pages_.back().bottom;
+    }
+    bool pageHasContent = false;
+
+    // Starts a new page at y before the unit beginning at position. Returns true when
+    // the rest of the pages could be taken from the previous pagination.
+    auto breakAt = [&](double y, int position) {
+        if (y <= cur.top || position <= cur.first) return false;
+        cur.end = position;
+        cur.bottom = y;
+        pages_.append(cur);
+        cur = TPage{position, position, y, y};
+        pageHasContent = false;
+        // after the only change, a break that falls where an old one fell (moved by the
+        // change) repeats all the old breaks after it
+        if (!old.isEmpty() && position > changeEnd_) {
+            const int oldFirst = position - changeDelta_;
+            auto it = std::lower_bound(old.begin(), old.end(), oldFirst,
+                                       [](const TPage& p, int pos) { return p.first < pos; });
+            if (it != old.end() && it->first == oldFirst) {
+                const double dy = y - it->top;
+                for (; it != old.end(); ++it)
+                    pages_.append(TPage{it->first + changeDelta_, it->end + changeDelta_, it->top + dy, it->bottom + dy});
+                pages_.back().end = docEnd;
+                pages_.back().bottom = docHeight;
+                return true;
+            }
+        }
+        return false;
+    };
+    // Places a unit [top, bottom) that starts at position; forced starts a page.
+    auto place = [&](double top, double bottom, int position, bool forced) {
+        if (pageHasContent && (forced || bottom - cur.top > pageHeight)) {
+            if (breakAt(top, position)) return true;
+        }
+        pageHasContent = true;
+        return false;
+    };
+
+    QTextBlock block = doc_->findBlock(cur.first);
+    bool done = false;
+    while (block.isValid() && !done) {
+        if (QTextFrame* frame = topLevelFrameAt(doc_, block.position())) {
+            // a table: its rows are the units
+            const QRectF box = lay->frameBoundingRect(frame);
+            if (auto* table = qobject_cast<QTextTable*>(frame)) {
+                QVector<double> rowTops;
+                for (int r = 0; r < table->rows(); ++r) {
+                    double top = box.bottom();
+                    for (int c = 0; c < table->columns(); ++c) {
+                        const QTextTableCell cell = table->cellAt(r, c);
+                        if (cell.row() != r) continue;  // part of a cell spanning from above
+                        const QRectF br = lay->blockBoundingRect(cell.firstCursorPosition().block());
+                        top = std::min(top, br.top() - table->format().cellPadding());
+                    }
+                    rowTops.append(std::max(top, box.top()));
+                }
+                for (int r = 0; r < rowTops.size() && !done; ++r) {
+                    const double top = r == 0 ? box.top() : rowTops[r];
+                    const double bottom = r + 1 < rowTops.size() ? rowTops[r + 1] : box.bottom();
+                    const int pos = r == 0 ? frame->firstPosition() - 1 : table->cellAt(r, 0).firstPosition();
+                    done = place(top, bottom, std::max(0, pos), false);
+                }
+            } else {
+                done = place(box.top(), box.bottom(), frame->firstPosition() - 1, false);
+            }
+            block = doc_->findBlock(frame->lastPosition() + 1);
+            continue;
+        }
+        const QRectF br = lay->blockBoundingRect(block);
+        QTextLayout* tl = block.layout();
+        const bool forced = block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        const int lines = tl ? tl->lineCount() : 0;
+        if (lines == 0) {
+            done = place(br.top(), br.bottom(), block.position(), forced);
+        }
+        for (int i = 0; i < lines && !done; ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const double top = i == 0 ? br.top() : br.top() + line.y();
+            double bottom = br.top() + line.y() + line.height();
+            if (i == lines - 1) bottom = std::max(bottom, br.bottom());
+            done = place(top, bottom, block.position() + line.textStart(), forced && i == 0);
+        }
+        block = block.next();
+    }
+    if (!done) {
+        cur.end = docEnd;
+        cur.bottom = std::max(docHeight, cur.top);
+        pages_.append(cur);
+    }
+    self->inPagination_ = false;
+}
+
+int TPageLayout::PageCount() const {
+    ensurePaginated();
+    return int(pages_.size());
+}
+
+TPage TPageLayout::Page(int index) const {
+    ensurePaginated();
+    return pages_[std::clamp(index, 0, int(pages_.size()) - 1)];
+}
+
+QVector<TPage> TPageLayout::Pages() const {
+    ensurePaginated();
+    return pages_;
+}
+
+int TPageLayout::PageAtPosition(int position) const {
+    ensurePaginated();
+    auto it = std::upper_bound(pages_.begin(), pages_.end(), position,
+                               [](int pos, const TPage& p) { return pos < p.first; });
+    return std::max(0, int(it - pages_.begin()) - 1);
+}
+
+int TPageLayout::PageAtY(double y) const {
+    ensurePaginated();
+    auto it = std::upper_bound(pages_.begin(), pages_.end(), y, [](double v, const TPage& p) { return v < p.top; });
+    return std::max(0, int(it - pages_.begin()) - 1);
+}
+
+double TPageLayout::DocumentHeight() const { return doc_->documentLayout()->documentSize().height(); }
+
+QRectF TPageLayout::CursorRect(int position) const {
+    const QTextBlock block = doc_->findBlock(position);
+    if (!block.isValid()) return {};
+    const QRectF br = doc_->documentLayout()->blockBoundingRect(block);
+    QTextLayout* tl = block.layout();
+    const int rel = position - block.position();
+    const QTextLine line = tl ? tl->lineForTextPosition(rel) : QTextLine();
+    if (!line.isValid()) return QRectF(br.left(), br.top(), 0, std::max(br.height(), 10.0));
+    const double x = br.left() + line.cursorToX(rel);
+    return QRectF(x, br.top() + line.y(), 0, line.height());
+}
+
+QPair<int, int> TPageLayout::LineAndColumnInPage(int position) const {
+    ensurePaginated();
+    if (pages_.isEmpty()) return {-1, -1};
+    const TPage page = pages_[PageAtPosition(position)];
+    int lineNo = 0;
+    int column = 1;
+    for (QTextBlock b = doc_->findBlock(page.first); b.isValid() && b.position() <= position; b = b.next()) {
+        QTextLayout* tl = b.layout();
+        for (int i = 0; tl && i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const int start = b.position() + line.textStart();
+            if (start < page.first) continue;
+            if (start > position) break;
+            ++lineNo;
+            column = position - start + 1;
+        }
+    }
+    return {std::max(lineNo, 1), column};
+}
+
+void TPageLayout::PaintSlice(QPainter& painter, double top, double bottom, const Selections& selections) const {
+    const double width = TextWidth();
+    painter.save();
+    // text may run into the margins (wide pictures, tables); the slice ends at the page edges
+    const QRectF clip(-width, top, width * 3, bottom - top);
+    painter.translate(0, -top);
+    painter.setClipRect(clip, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.cursorPosition = -1;
+    ctx.selections = selections;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.palette.setColor(QPalette::Base, Qt::white);
+    ctx.palette.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xcc));
+    ctx.palette.setColor(QPalette::HighlightedText, Qt::white);
+    doc_->documentLayout()->draw(&painter, ctx);
+    painter.restore();
+}
+
+void TPageLayout::PaintPage(QPainter& painter, int index, const Selections& selections) const {
+    const TPage page = Page(index);
+    PaintSlice(painter, page.top, page.bottom, selections);
+}
+
+void TPageLayout::PaintPaper(QPainter& painter, int index, const Selections& selections) const {
+    const QRectF content = format_.ContentRectPx();
+    painter.save();
+    painter.translate(content.topLeft());
+    PaintPage(painter, index, selections);
+    painter.restore();
+}
+
+} // namespace richview
