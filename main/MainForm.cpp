@@ -175,6 +175,7 @@ void TMainForm::createControls() {
     exitItem->SetLinkedAction(FileExitCmd);
     FileMenu->Add(exitItem);
     menuBar()->addMenu(FileMenu->Menu());
+    createToolMenus();
     MainMenu1 = FileMenu;
     CustomItem4 = new vcl::TMenuItem(this, QStringLiteral("CustomItem4"), QStringLiteral("Only reading"));
     CustomItem31 = new vcl::TMenuItem(this, QStringLiteral("CustomItem31"), QStringLiteral("Open recent"));
@@ -186,8 +187,10 @@ void TMainForm::createControls() {
     RzStatusPane8->setObjectName(QStringLiteral("RzStatusPane8"));
     RzStatusPane10 = new QLabel(QStringLiteral("WIN"), this);
     RzStatusPane10->setObjectName(QStringLiteral("RzStatusPane10"));
-    AHMClock3 = new QLabel(this);
-    AHMClock3->setObjectName(QStringLiteral("AHMClock3"));
+    AHMClock3 = new vcl::TLabel(this, QStringLiteral("AHMClock3"), true);
+    AHMClock3->Widget()->setStyleSheet(QStringLiteral("background: black; color: white; padding: 0 4px;"));
+    AHMClock3->Widget()->setCursor(Qt::PointingHandCursor);
+    AHMClock3->OnClick = [this](QObject* s) { AHMClock3Click(s); };
     RzProgressBar = new QProgressBar(this);
     RzProgressBar->setObjectName(QStringLiteral("RzProgressBar"));
     RzProgressBar->setMaximumWidth(160);
@@ -195,7 +198,7 @@ void TMainForm::createControls() {
     statusBar()->addWidget(RzStatusPane8, 1);
     statusBar()->addPermanentWidget(RzProgressBar);
     statusBar()->addPermanentWidget(RzStatusPane10);
-    statusBar()->addPermanentWidget(AHMClock3);
+    statusBar()->addPermanentWidget(AHMClock3->Widget());
 }
 
 void TMainForm::createTimers() {
@@ -231,7 +234,7 @@ void TMainForm::createTimers() {
     Timer6->OnTimer = [this](QObject* s) { Timer6Timer(s); };
     Timer27->OnTimer = [this](QObject* s) { Timer27Timer(s); };
     Timer33->OnTimer = [this](QObject* s) { Button96Click(s); };
-    Timer22->OnTimer = [this](QObject*) { AHMClock3->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); };
+    Timer22->OnTimer = [this](QObject* s) { Timer22Timer(s); };
 }
 
 bool TMainForm::DocumentModified() const { return RichDoc->Modified(); }
@@ -263,7 +266,7 @@ void TMainForm::Button63Click(QObject*) {
     SetDocumentModified(false);
 
     InsertMode = true;
-    AHMClock3->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    AHMClock3->SetCaption(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     processMessages();
 
     BackgroundMenu->Clear();

@@ -69,6 +69,17 @@ public:
     void Timer2Timer(QObject* sender);    // restart after the language fallback
     void FileExit(QObject* sender);
     void OtchetClick(QObject* sender);    // error report of the companion library
+    // ---- Help and Service commands
+    void N20Click(QObject* sender);       // help file
+    void N22Click(QObject* sender);       // about box
+    void gcg1Click(QObject* sender);      // about dictionaries
+    void N17Click(QObject* sender);       // calculator
+    void toemailClick(QObject* sender);   // the text to the mail client
+    void Timer22Timer(QObject* sender);   // clock
+    void AHMClock3Click(QObject* sender);
+    // Stops the autosave timers while one of the program's own windows is shown.
+    void PauseAutosave();
+    void ResumeAutosave();
 
     // The command line reduced to one file name: quotes removed, trimmed.
     static QString CommandLineToFileName(const QStringList& arguments);
@@ -129,7 +140,10 @@ public:
     vcl::TButton* Button70;
     vcl::TMenuItem *MainMenu1, *CustomItem4, *CustomItem31, *pere, *BackgroundMenu, *FileMenu;
     vcl::TAction* FileExitCmd;
-    QLabel *RzStatusPane8, *RzStatusPane10, *AHMClock3;
+    vcl::TMenuItem *HelpMenu, *ServiceMenu;
+    vcl::TAction *Spr, *otch, *Action2, *toemailCmd;
+    QLabel *RzStatusPane8, *RzStatusPane10;
+    vcl::TLabel* AHMClock3;  // the clock: time, or the date when its tag is set
     QProgressBar* RzProgressBar;
 
     // ---- timers, each created with its interval and state
@@ -174,6 +188,7 @@ private:
     std::unique_ptr<LanguageHost> languageHost_;
     void createControls();
     void createLanguageControls(QWidget* central);
+    void createToolMenus();
     void createTimers();
     void loadTypeLists();
     void installSkinFromCommandLine();

@@ -1,9 +1,11 @@
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
+#include "main/AboutBox.h"
 #include "main/CompanionLibrary.h"
 #include "main/MainForm.h"
 #include "main/options/DefaultOptions.h"
 #include "main/options/OptionsFile.h"
+#include "richview/RichDocument.h"
 #include "text/Cp1251.h"
 #include "vcl/Jpeg.h"
 #include "win/IniFile.h"
@@ -16,7 +18,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QDate>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -376,4 +381,76 @@ TEST_F(MainWindowFixture, HintGoesToTheStatusPaneOnlyWhenAsked) {
     EXPECT_EQ(form->RzStatusPane8->text(), QStringLiteral("Opens a document"));
     vcl::Application().SetHint(QString());
     EXPECT_TRUE(form->RzStatusPane8->text().isEmpty());
+}
+
+TEST_F(MainWindowFixture, AboutBoxNeedsTheLibrarysVersionBlock) {
+    create();
+    testsupport::ScriptedMessageBoxes boxes;
+    vcl::Dispatch(nullptr, [&] { form->N22Click(nullptr); });  // the stand-in library has no version block
+    ASSERT_GE(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Lo siento, no hay VersionInfo"));
+}
+
+TEST_F(MainWindowFixture, AboutBoxListsTheRealLibraryAndScrollsBothWays) {
+    installLibrary((testsupport::BuiltProgramFolder() + QStringLiteral("libvaskel.so")).toLocal8Bit().constData());
+    create();
+    TAboutBox box(form.get());
+    EXPECT_EQ(box.ModuleTable->item(0, 2)->text(), QStringLiteral("2.7.0.0"));
+    EXPECT_FALSE(box.ModuleTable->item(0, 1)->text().isEmpty());
+    box.show();
+    QApplication::processEvents();
+    // from the top: a pause, then down one pixel per pass until the end, a pause, and back
+    int passes = 0;
+    while (box.ScrollStep() == 1 && passes < 5000) {
+        box.CreditsScrollStep();
+        ++passes;
+    }
+    EXPECT_EQ(box.ScrollStep(), -1);
+    EXPECT_GT(box.ScrollPosition(), 0);
+    const int bottom = box.ScrollPosition();
+    for (int i = 0; i < 40; ++i) box.CreditsScrollStep();  // the pause, then one step up
+    EXPECT_EQ(box.ScrollPosition(), bottom - 1);
+    box.ToggleScrolling();
+    box.CreditsScrollStep();
+    EXPECT_EQ(box.ScrollPosition(), bottom - 1);  // stopped where it was
+    box.ToggleScrolling();
+    box.CreditsScrollStep();
+    EXPECT_EQ(box.ScrollPosition(), bottom - 2);
+}
+
+TEST_F(MainWindowFixture, MailHandsTheTextToTheMailClient) {
+    create();
+    win::TRecordingShell shell;
+    form->toemailClick(nullptr);  // an empty document gives an empty body
+    ASSERT_EQ(shell.calls.size(), 1);
+    EXPECT_EQ(shell.calls[0].what, QStringLiteral("open"));
+    EXPECT_EQ(shell.calls[0].target, QStringLiteral("mailto:?body="));
+    form->RichDoc->InsertText(QStringLiteral("Привет & пока"));
+    form->toemailClick(nullptr);
+    EXPECT_EQ(QUrl(shell.calls[1].target).query(QUrl::FullyDecoded), QStringLiteral("body=Привет & пока"));
+    testsupport::ScriptedMessageBoxes boxes;
+    shell.result = false;
+    form->toemailClick(nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, form->LngMenu33);
+}
+
+TEST_F(MainWindowFixture, ClockSwitchesBetweenTimeAndDate) {
+    create();
+    form->Timer22Timer(nullptr);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(form->AHMClock3->Caption()).hasMatch());
+    form->AHMClock3->Click();
+    form->Timer22Timer(nullptr);
+    EXPECT_EQ(form->AHMClock3->Caption(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    form->AHMClock3->Click();
+    form->Timer22Timer(nullptr);
+    EXPECT_FALSE(form->AHMClock3->Caption().contains('/'));
+}
+
+TEST_F(MainWindowFixture, HelpWithoutAHelpFileOpensNothingAndSaysNothing) {
+    create();
+    win::TRecordingShell shell;
+    shell.result = false;
+    form->N20Click(nullptr);  // no box may appear
+    ASSERT_EQ(shell.calls.size(), 1);
 }
