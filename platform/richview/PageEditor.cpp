@@ -202,9 +202,18 @@ QPointF TPageEditor::textOrigin(int pageIndex) const {
 }
 
 QPointF TPageEditor::LayoutToViewport(const QPointF& p, int pageIndex) const {
-    QPointF s = textOrigin(pageIndex) + p;
-    if (paged()) s.ry() -= layout_->Page(pageIndex).top;
-    return sceneOrigin() + s * zoom_;
+    if (paged()) {
+        const QMarginsF m = layout_->Format().MarginsPx();
+        const QPointF rel(m.left() + p.x(), m.top() + p.y() - layout_->Page(pageIndex).top);
+        return pageDeviceOrigin(pageIndex) + rel * zoom_;
+    }
+    return sceneOrigin() + (textOrigin(pageIndex) + p) * zoom_;
+}
+
+QPointF TPageEditor::pageDeviceOrigin(int pageIndex) const {
+    // pages start on whole pixels, so a page looks the same wherever it is scrolled to
+    const QPointF o = sceneOrigin() + scenePaperRect(pageIndex).topLeft() * zoom_;
+    return {std::round(o.x()), std::round(o.y())};
 }
 
 QPointF TPageEditor::sceneToLayout(const QPointF& s) const {
@@ -216,7 +225,8 @@ QPointF TPageEditor::sceneToLayout(const QPointF& s) const {
     const int n = layout_->PageCount();
     const int i = std::clamp(int(std::floor((s.y() - kPageGap / 2.0) / (paper.height() + kPageGap))), 0, n - 1);
     const TPage page = layout_->Page(i);
-    const QPointF rel = s - textOrigin(i);
+    const QMarginsF m = layout_->Format().MarginsPx();
+    const QPointF rel = (s * zoom_ + sceneOrigin() - pageDeviceOrigin(i)) / zoom_ - QPointF(m.left(), m.top());
     const double y = std::clamp(rel.y(), 0.0, std::max(0.0, page.bottom - page.top - 0.5));
     return {rel.x(), page.top + y};
 }
@@ -237,6 +247,7 @@ QRectF TPageEditor::CaretRect() const {
 
 QRectF TPageEditor::PaperRect(int pageIndex) const {
     const QRectF s = scenePaperRect(pageIndex);
+    if (paged()) return QRectF(pageDeviceOrigin(pageIndex), s.size() * zoom_);
     return QRectF(sceneOrigin() + s.topLeft() * zoom_, s.size() * zoom_);
 }
 
@@ -313,14 +324,20 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         for (int i = first; i <= last; ++i) {
             const QRectF r = scenePaperRect(i);
             if (!r.intersects(visible.adjusted(-4, -4, 4, 4))) continue;
-            p.fillRect(r.translated(3, 3), QColor(0, 0, 0, 70));
-            p.fillRect(r, Qt::white);
+            const QRectF d = PaperRect(i);
+            p.save();
+            p.resetTransform();
+            p.fillRect(d.translated(3, 3), QColor(0, 0, 0, 70));
+            p.fillRect(d, Qt::white);
             p.setPen(QPen(QColor(0x40, 0x40, 0x40), 0));
-            p.drawRect(r);
+            p.drawRect(d.adjusted(-1, -1, 0, 0));
+            p.restore();
             const TPage page = layout_->Page(i);
             TPageLayout::Selections s = selections + spelling_->Selections(page.first, page.end + 1);
             p.save();
-            p.translate(r.topLeft());
+            p.resetTransform();
+            p.translate(pageDeviceOrigin(i));
+            p.scale(zoom_, zoom_);
             p.setClipRect(QRectF(QPointF(0, 0), r.size()));
             layout_->PaintPaper(p, i, s);
             p.restore();

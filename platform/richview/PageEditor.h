@@ -133,7 +133,8 @@ private:
     QSizeF sceneSize() const;
     QPointF sceneOrigin() const;  // viewport position of scene (0, 0)
     QRectF scenePaperRect(int pageIndex) const;
-    QPointF textOrigin(int pageIndex) const;  // scene position of the page's text origin
+    QPointF textOrigin(int pageIndex) const;
+    QPointF pageDeviceOrigin(int pageIndex) const;  // viewport position of a paper's corner  // scene position of the page's text origin
     QPointF sceneToLayout(const QPointF& scenePoint) const;
     bool paged() const { return mode_ == TViewMode::Page; }
     void updateScrollBars();

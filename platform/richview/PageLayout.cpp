@@ -317,7 +317,9 @@ void TPageLayout::PaintSlice(QPainter& painter, double top, double bottom, const
     painter.translate(0, -top);
     painter.setClipRect(clip, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = clip;
+    // lines that only touch the slice belong to the pages around it: not drawn at all
+    // (a clip alone would leave their text in a PDF)
+    ctx.clip = clip.adjusted(0, 0.01, 0, -0.01);
     ctx.cursorPosition = -1;
     ctx.selections = selections;
     ctx.palette.setColor(QPalette::Text, Qt::black);

@@ -111,7 +111,8 @@ QRectF TPrintPreview::PaperRect() const {
     const QSize v = viewport()->size();
     const double x = s.width() < v.width() ? (v.width() - s.width()) / 2 : -horizontalScrollBar()->value();
     const double y = s.height() < v.height() ? (v.height() - s.height()) / 2 : -verticalScrollBar()->value();
-    return QRectF(QPointF(x, y) + QPointF(kGap, kGap) * zoom_, layout_->Format().PaperSizePx() * zoom_);
+    const QPointF corner = QPointF(x, y) + QPointF(kGap, kGap) * zoom_;
+    return QRectF(QPointF(std::round(corner.x()), std::round(corner.y())), layout_->Format().PaperSizePx() * zoom_);
 }
 
 QImage TPrintPreview::RenderPage(int page, double scale) const {
