@@ -1,0 +1,357 @@
+// The page editor as a user drives it: zoom, navigation, typing, paste, links and
+// the live-spelling marks.
+#include "PageViewFixture.h"
+#include "richview/SpellMarks.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace richview;
+using namespace pageviewtest;
+
+namespace {
+
+struct EditorFixture : ::testing::Test {
+    explicit EditorFixture(int lines = 300) : doc(LinesDocument(lines)), editor(doc.get()) {
+        editor.resize(900, 700);
+        editor.show();
+        QApplication::processEvents();
+    }
+    void PlaceCaret(int position) {
+        QTextCursor c = doc->TextCursor();
+        c.setPosition(position);
+        doc->SetTextCursor(c);
+        editor.EnsureCaretVisible();
+    }
+    bool CaretInView() const { return QRectF(editor.viewport()->rect()).contains(editor.CaretRect()); }
+    std::unique_ptr<TRichDocument> doc;
+    TPageEditor editor;
+};
+
+} // namespace
+
+TEST_F(EditorFixture, ZoomKeepsTheCaretInView) {
+    PlaceCaret(doc->Document()->findBlockByNumber(200).position() + 3);
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->value() + int(editor.CaretRect().top()) - 300);
+    ASSERT_TRUE(CaretInView());
+    for (double zoom : {50.0, 200.0, 500.0, 10.0, 100.0, 333.0}) {
+        SCOPED_TRACE(zoom);
+        const QPointF before = editor.CaretRect().topLeft();
+        editor.SetZoomPercent(zoom);
+        EXPECT_DOUBLE_EQ(editor.ZoomPercent(), zoom);
+        EXPECT_TRUE(CaretInView());
+        // where the scroll range allows, the caret stays on its spot on the screen
+        if (zoom >= 100) {
+            EXPECT_NEAR(editor.CaretRect().top(), before.y(), 2.0);
+        }
+    }
+    editor.SetZoomPercent(5);
+    EXPECT_DOUBLE_EQ(editor.ZoomPercent(), 10);
+    editor.SetZoomPercent(900);
+    EXPECT_DOUBLE_EQ(editor.ZoomPercent(), 500);
+}
+
+TEST_F(EditorFixture, PageWidthAndFullPageFollowTheWindow) {
+    editor.SetZoomMode(TZoomMode::PageWidth);
+    const double paper = editor.PaperRect(0).width();
+    EXPECT_LE(paper, editor.viewport()->width());
+    EXPECT_GT(paper, editor.viewport()->width() * 0.85);
+    editor.SetZoomMode(TZoomMode::FullPage);
+    EXPECT_LE(editor.PaperRect(0).height(), editor.viewport()->height());
+    editor.resize(500, 400);
+    QApplication::processEvents();
+    EXPECT_LE(editor.PaperRect(0).height(), editor.viewport()->height());
+    EXPECT_EQ(editor.ZoomMode(), TZoomMode::FullPage);
+    editor.SetZoomPercent(100);
+    EXPECT_EQ(editor.ZoomMode(), TZoomMode::Custom);
+}
+
+TEST_F(EditorFixture, NavigationMovesPagesAndCaret) {
+    QSignalSpy pageChanges(&editor, &TPageEditor::CurrentPageChanged);
+    const int count = editor.PageCount();
+    ASSERT_EQ(count, editor.Layout()->PageCount());
+    ASSERT_GE(count, 5);
+    EXPECT_EQ(editor.CurrentPage(), 1);
+    editor.NextPage();
+    editor.NextPage();
+    EXPECT_EQ(editor.CurrentPage(), 3);
+    EXPECT_EQ(doc->TextCursor().position(), editor.Layout()->Page(2).first);
+    EXPECT_EQ(editor.CaretLineAndColumn(), qMakePair(1, 1));
+    EXPECT_TRUE(CaretInView());
+    editor.PreviousPage();
+    EXPECT_EQ(editor.CurrentPage(), 2);
+    editor.GoToPage(count);
+    editor.NextPage();
+    EXPECT_EQ(editor.CurrentPage(), count);
+    editor.GoToPage(1);
+    editor.PreviousPage();
+    EXPECT_EQ(editor.CurrentPage(), 1);
+    EXPECT_EQ(pageChanges.count(), 5);  // 1-2-3-2-last-1
+}
+
+TEST_F(EditorFixture, CaretLineAndColumnCountWithinThePage) {
+    const TPage second = editor.Layout()->Page(1);
+    const QTextBlock third = doc->Document()->findBlock(second.first).next().next();
+    PlaceCaret(third.position() + 4);
+    EXPECT_EQ(editor.CaretLineAndColumn(), qMakePair(3, 5));
+    EXPECT_EQ(editor.CurrentPage(), 2);
+}
+
+TEST_F(EditorFixture, ViewModesKeepTheTextAndChangeTheWidth) {
+    const double pageWidth = editor.Layout()->TextWidth();
+    editor.SetViewMode(TViewMode::Web);
+    EXPECT_NEAR(editor.Layout()->TextWidth(), editor.viewport()->width(), 1);
+    editor.SetViewMode(TViewMode::Normal);
+    EXPECT_DOUBLE_EQ(editor.Layout()->TextWidth(), pageWidth);
+    PlaceCaret(doc->Document()->findBlockByNumber(120).position());
+    EXPECT_TRUE(CaretInView());
+    editor.SetViewMode(TViewMode::Page);
+    EXPECT_TRUE(CaretInView());
+}
+
+TEST_F(EditorFixture, TypingEditingAndKeyEvents) {
+    editor.setFocus();
+    PlaceCaret(0);
+    QTest::keyClicks(editor.viewport(), QStringLiteral("ab"));
+    QTest::keyClick(editor.viewport(), Qt::Key_Return);
+    QTest::keyClick(editor.viewport(), Qt::Key_Backspace);
+    QTest::keyClick(editor.viewport(), Qt::Key_Backspace);
+    EXPECT_EQ(doc->Document()->firstBlock().text(), QStringLiteral("aLine 001"));
+    EXPECT_EQ(doc->UndoAction(), UndoType::Typing);
+
+    // a key-press handler may swallow the key or change it; a key-down handler
+    // may keep the editor from acting on it at all
+    auto press = QObject::connect(&editor, &TPageEditor::KeyPress, [](TKeyEventArgs& a) {
+        if (a.text == u"x") a.handled = true;
+        if (a.text == u"y") a.text = QStringLiteral("Y");
+    });
+    auto down = QObject::connect(&editor, &TPageEditor::KeyDown, [](TKeyEventArgs& a) {
+        if (a.key == Qt::Key_Delete) a.handled = true;
+    });
+    QTest::keyClicks(editor.viewport(), QStringLiteral("xy"));
+    QTest::keyClick(editor.viewport(), Qt::Key_Delete);
+    EXPECT_EQ(doc->Document()->firstBlock().text(), QStringLiteral("aYLine 001"));
+    QObject::disconnect(press);
+    QObject::disconnect(down);
+
+    QTest::keyClick(editor.viewport(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(doc->GetSelText(), QStringLiteral("Line 001"));
+    QTest::keyClick(editor.viewport(), Qt::Key_Tab);
+    EXPECT_EQ(doc->Document()->firstBlock().text(), QStringLiteral("aY\t"));
+    editor.Undo();
+    EXPECT_EQ(doc->Document()->firstBlock().text(), QStringLiteral("aYLine 001"));
+}
+
+TEST_F(EditorFixture, EnterDoesNotRepeatAForcedPageBreak) {
+    PlaceCaret(doc->Document()->findBlockByNumber(5).position());
+    doc->InsertPageBreak();
+    const int pages = editor.PageCount();
+    QTextCursor c = doc->TextCursor();
+    c.movePosition(QTextCursor::EndOfBlock);
+    doc->SetTextCursor(c);
+    editor.setFocus();
+    QTest::keyClick(editor.viewport(), Qt::Key_Return);
+    EXPECT_EQ(editor.PageCount(), pages);
+}
+
+TEST_F(EditorFixture, PasteEventCanCancel) {
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    PlaceCaret(0);
+    bool cancel = true;
+    int asked = 0;
+    QObject::connect(&editor, &TPageEditor::BeforePaste, [&](bool& c) {
+        ++asked;
+        c = cancel;
+    });
+    editor.Paste();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc->Document()->firstBlock().text(), QStringLiteral("Line 001"));
+    cancel = false;
+    editor.Paste();
+    EXPECT_EQ(doc->Document()->firstBlock().text(), QStringLiteral("pastedLine 001"));
+}
+
+TEST_F(EditorFixture, PlainTextPasteRuleThroughTheHandler) {
+    // the handler inserts the text alone and cancels the rich paste
+    auto* mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<b>bold</b>"));
+    mime->setText(QStringLiteral("bold"));
+    QApplication::clipboard()->setMimeData(mime);
+    PlaceCaret(0);
+    QObject::connect(&editor, &TPageEditor::BeforePaste, [&](bool& cancel) {
+        editor.InsertPlainText(QApplication::clipboard()->text());
+        cancel = true;
+    });
+    editor.Paste();
+    QTextCursor c(doc->Document());
+    c.setPosition(2);
+    EXPECT_EQ(doc->Document()->firstBlock().text(), QStringLiteral("boldLine 001"));
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(EditorFixture, CopyAndPasteKeepFormatting) {
+    QTextCursor c = doc->TextCursor();
+    c.setPosition(0);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.mergeCharFormat(bold);
+    doc->SetTextCursor(c);
+    editor.Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Line"));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+    PlaceCaret(doc->Document()->findBlockByNumber(2).position());
+    editor.Paste();
+    QTextCursor check(doc->Document()->findBlockByNumber(2));
+    check.setPosition(check.position() + 2);
+    EXPECT_TRUE(doc->Document()->findBlockByNumber(2).text().startsWith(QStringLiteral("LineLine 003")));
+    EXPECT_EQ(check.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(EditorFixture, MouseClickCtrlClickOnLinkAndSelectionEvents) {
+    PlaceCaret(doc->Document()->findBlockByNumber(1).position());
+    doc->InsertHyperlink(QStringLiteral("example"), QStringLiteral("http://example.org/"));
+    doc->InsertText(QStringLiteral(" "));
+    QSignalSpy jumps(&editor, &TPageEditor::Jump);
+    QSignalSpy caret(&editor, &TPageEditor::CaretMoved);
+    QSignalSpy selection(&editor, &TPageEditor::SelectionChanged);
+    QSignalSpy clicks(&editor, &TPageEditor::Clicked);
+    QApplication::processEvents();
+    const int linkPos = doc->Document()->findBlockByNumber(1).position() + 2;
+    const QRectF r = editor.LayoutToViewport(editor.Layout()->CursorRect(linkPos).topLeft(), 0).isNull()
+                         ? QRectF()
+                         : QRectF(editor.LayoutToViewport(editor.Layout()->CursorRect(linkPos).topLeft(), 0), QSizeF(1, 10));
+    const QPoint onLink = (r.topLeft() + QPointF(1, 5)).toPoint();
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::ControlModifier, onLink);
+    ASSERT_EQ(jumps.count(), 1);
+    EXPECT_EQ(jumps[0][0].toString(), QStringLiteral("http://example.org/"));
+    EXPECT_EQ(clicks.count(), 0);
+
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(jumps.count(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_NEAR(doc->TextCursor().position(), linkPos, 1);
+    EXPECT_GE(caret.count(), 1);
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(doc->GetSelText(), QStringLiteral("example"));
+    EXPECT_GE(selection.count(), 1);
+}
+
+TEST_F(EditorFixture, TextStyleEventFollowsTheCaret) {
+    QTextCursor c(doc->Document()->findBlockByNumber(3));
+    c.select(QTextCursor::BlockUnderCursor);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    c.mergeCharFormat(italic);
+    QSignalSpy style(&editor, &TPageEditor::CurTextStyleChanged);
+    editor.setFocus();
+    PlaceCaret(doc->Document()->findBlockByNumber(2).position() + 2);
+    QTest::keyClick(editor.viewport(), Qt::Key_Down);
+    EXPECT_EQ(style.count(), 1);
+    QTest::keyClick(editor.viewport(), Qt::Key_Right);
+    EXPECT_EQ(style.count(), 1);
+}
+
+// --- live spelling -----------------------------------------------------------------------------
+
+TEST(WordFinder, LettersWithInnerApostrophesAndHyphens) {
+    struct Case {
+        const char* text;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"one two", {"one", "two"}},
+        {"don't well-known 'quoted'", {"don't", "well-known", "quoted"}},
+        {"abc123 42 -x- end.", {"x", "end"}},
+        {"", {}},
+        {"Привет, мир!", {"Привет", "мир"}},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        QStringList found;
+        for (const TWordSpan& w : FindWords(text)) found << text.mid(w.offset, w.length);
+        EXPECT_EQ(found, c.words) << c.text;
+    }
+}
+
+struct SpellingFixture : EditorFixture {
+    SpellingFixture() : EditorFixture(3) {
+        doc->Clear();
+        QTextCursor c(doc->Document());
+        c.insertText(QStringLiteral("good wrold good\nsecond wrold line"));
+        spelling = editor.LiveSpelling();
+        spelling->SetCheck([this](const QString& w) {
+            ++checked;
+            return w == u"wrold";
+        });
+        spelling->Start();
+        EXPECT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    }
+    QStringList MarkedWords() const {
+        QStringList out;
+        for (const auto& m : spelling->Marks()) out << spelling->MarkedWord(m);
+        return out;
+    }
+    TLiveSpelling* spelling = nullptr;
+    int checked = 0;
+};
+
+TEST_F(SpellingFixture, MarksFollowTheirWordThroughEditsBeforeIt) {
+    ASSERT_EQ(MarkedWords(), QStringList({"wrold", "wrold"}));
+    EXPECT_EQ(spelling->Marks()[0].start, 5);
+    PlaceCaret(0);
+    editor.TypeText(QStringLiteral("very "));
+    // at once, before any new check, the mark has moved with its word
+    EXPECT_EQ(spelling->Marks()[0].start, 10);
+    EXPECT_EQ(MarkedWords(), QStringList({"wrold", "wrold"}));
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    EXPECT_EQ(MarkedWords(), QStringList({"wrold", "wrold"}));
+    // a new paragraph before it moves the mark too
+    PlaceCaret(0);
+    editor.TypeText(QStringLiteral("\r"));
+    doc->InsertText(QStringLiteral("\n"));
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    EXPECT_EQ(MarkedWords(), QStringList({"wrold", "wrold"}));
+}
+
+TEST_F(SpellingFixture, EditingInsideAWordRechecksIt) {
+    PlaceCaret(7);  // wr|old -> fixing the word
+    QTextCursor c = doc->TextCursor();
+    c.setPosition(6);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    doc->SetTextCursor(c);
+    editor.TypeText(QStringLiteral("or"));
+    EXPECT_EQ(MarkedWords(), QStringList({"wrold"}));  // the edited word lost its mark at once
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    EXPECT_EQ(MarkedWords(), QStringList({"wrold"}));
+    EXPECT_EQ(doc->Document()->firstBlock().text(), QStringLiteral("good world good"));
+}
+
+TEST_F(SpellingFixture, MisspellingAtCaretAndRemovingMarks) {
+    PlaceCaret(1);
+    EXPECT_EQ(editor.SelectMisspellingAtCaret(), QString());
+    PlaceCaret(7);
+    EXPECT_EQ(editor.SelectMisspellingAtCaret(), QStringLiteral("wrold"));
+    EXPECT_EQ(doc->GetSelText(), QStringLiteral("wrold"));
+    spelling->RemoveMarkAt(7);
+    EXPECT_EQ(MarkedWords(), QStringList({"wrold"}));
+    spelling->Recheck();
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    EXPECT_EQ(MarkedWords(), QStringList({"wrold", "wrold"}));
+    spelling->RemoveMarks(QStringLiteral("wrold"));
+    EXPECT_TRUE(spelling->Marks().isEmpty());
+    spelling->Recheck();
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    spelling->Stop();
+    EXPECT_TRUE(spelling->Marks().isEmpty());
+    editor.TypeText(QStringLiteral("wrold "));
+    QApplication::processEvents();
+    EXPECT_TRUE(spelling->Marks().isEmpty());
+}
