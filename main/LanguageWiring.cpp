@@ -101,6 +101,14 @@ void TMainForm::ShowStartupSplash() {
 void TMainForm::ApplyInterfaceTexts() {
     FileMenu->SetCaption(LngMenu9);
     FileExitCmd->SetCaption(LngMenu42);
+    ServiceMenu->SetCaption(LngMenu10);
+    HelpMenu->SetCaption(LngMenu11);
+    const std::pair<const char*, const QString*> actions[] = {
+        {"Spr", &LngMenu55}, {"N22", &LngMenu57}, {"gcg1", &LngMenu56},
+        {"otch", &LngMenu29}, {"Action2", &LngAnother2}, {"toemail", &LngMenu59},
+    };
+    for (const auto& [name, caption] : actions)
+        if (auto* a = findChild<vcl::TAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) a->SetCaption(*caption);
 }
 
 void TMainForm::Button30Click(QObject*) {

@@ -81,7 +81,7 @@ void TMenuItem::SetLinkedAction(TAction* action) {
     action_->setChecked(action->Checked());
     connect(action->Qt(), &QAction::changed, this, [this] {
         if (!linked_) return;
-        action_->setText(linked_->Caption());
+        if (linked_->Caption() != caption_) SetCaption(linked_->Caption());
         action_->setEnabled(linked_->Enabled());
         action_->setVisible(linked_->Visible());
         action_->setCheckable(linked_->Qt()->isCheckable());

@@ -454,3 +454,10 @@ TEST_F(MainWindowFixture, HelpWithoutAHelpFileOpensNothingAndSaysNothing) {
     form->N20Click(nullptr);  // no box may appear
     ASSERT_EQ(shell.calls.size(), 1);
 }
+
+TEST_F(MainWindowFixture, MenusTakeTheLanguageTexts) {
+    create();
+    EXPECT_EQ(form->HelpMenu->Caption(), form->LngMenu11);
+    EXPECT_EQ(form->ServiceMenu->Items(0)->Caption(), form->LngAnother2);
+    EXPECT_EQ(form->HelpMenu->Items(1)->Caption(), form->LngMenu57);
+}
