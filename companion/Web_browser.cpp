@@ -1,11 +1,280 @@
 #include "Web_browser.h"
 
+#include "WebView.h"
+#include "web/BrowserAddress.h"
+#include "web/LibraryFiles.h"
+#include "win/IniFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace vaskel {
 
+// The download animation: a turning arc while a page loads.
+class TAnimate : public QWidget {
+public:
+    explicit TAnimate(QWidget* parent) : QWidget(parent) {
+        setFixedSize(43, 43);
+        timer_.setInterval(80);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            angle_ = (angle_ + 30) % 360;
+            update();
+        });
+    }
+    bool Active() const { return timer_.isActive(); }
+    void SetActive(bool on) {
+        if (on) timer_.start();
+        else timer_.stop();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(Active() ? QPalette::Highlight : QPalette::Mid), 4));
+        p.drawArc(rect().adjusted(8, 8, -8, -8), angle_ * 16, 270 * 16);
+    }
+
+private:
+    QTimer timer_;
+    int angle_ = 0;
+};
+
+namespace {
+
+const QString kWab = QStringLiteral("WAB");
+const QString kWabBrName = QStringLiteral("WabBrName");
+
+} // namespace
+
 TWeb_browser::TWeb_browser() : TLibraryForm(QStringLiteral("Web_browser")) {
-    SetCaption(QStringLiteral("OrvikBrowser version 2.3"));
-    resize(700, 480);
+    buildWindow();
+    OnCreate = [this](QObject*) { FormCreate(); };
+    OnCloseQuery = [](QObject*, bool& canClose) {
+        win::TIniFile(web::OptionsFilePath()).WriteString(kWab, kWabBrName, QLatin1String(web::kNoAddress));
+        canClose = true;
+    };
     Create();
+}
+
+TWeb_browser::~TWeb_browser() { Destroy(); }
+
+void TWeb_browser::buildWindow() {
+    SetCaption(QLatin1String(kCaption));
+    resize(700, 480);
+    HomePageAddress = QLatin1String(web::kHomePageAddress);
+
+    // The bands: tool buttons, animation and sizes above, the address below.
+    auto* bands = new QWidget;
+    auto* bandRows = new QVBoxLayout(bands);
+    bandRows->setContentsMargins(2, 2, 2, 2);
+    bandRows->setSpacing(2);
+    auto* toolBand = new QHBoxLayout;
+    auto* addressBand = new QHBoxLayout;
+    bandRows->addLayout(toolBand);
+    bandRows->addLayout(addressBand);
+
+    BackAction = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), QString(), this);
+    ForwardAction = new QAction(style()->standardIcon(QStyle::SP_ArrowForward), QString(), this);
+    StopAction = new QAction(style()->standardIcon(QStyle::SP_BrowserStop), QString(), this);
+    RefreshAction = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this);
+    ForwardAction->setEnabled(false);
+    QAction* actions[] = {BackAction, ForwardAction, StopAction, RefreshAction};
+    for (int i = 0; i < 4; ++i) {
+        toolButtons_[i] = new QToolButton;
+        toolButtons_[i]->setDefaultAction(actions[i]);
+        toolButtons_[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        toolButtons_[i]->setAutoRaise(true);
+        toolButtons_[i]->setFixedHeight(43);
+        toolBand->addWidget(toolButtons_[i]);
+    }
+    Animate1 = new TAnimate(bands);
+    toolBand->addWidget(Animate1);
+    toolBand->addStretch(1);
+
+    sizeCaption_ = new QLabel;
+    toolBand->addWidget(sizeCaption_);
+    Size640 = new vcl::TButton(this, QStringLiteral("Size640"), true);
+    Size800 = new vcl::TButton(this, QStringLiteral("Size800"), true);
+    Size1024 = new vcl::TButton(this, QStringLiteral("Size1024"), true);
+    const struct {
+        vcl::TButton* button;
+        int width, height;
+    } sizes[] = {{Size640, 640, 480}, {Size800, 800, 600}, {Size1024, 1024, 768}};
+    for (const auto& s : sizes) {
+        s.button->SetCaption(QStringLiteral("%1x%2").arg(s.width).arg(s.height));
+        s.button->OnClick = [this, w = s.width, h = s.height](QObject*) { SetClientSize(w, h); };
+        QWidget* b = s.button->Widget();
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(s.button->Caption()) + 16);
+        toolBand->addWidget(b);
+    }
+
+    addressCaption_ = new QLabel;
+    addressBand->addWidget(addressCaption_);
+    URLs = new vcl::TComboBox(this, QStringLiteral("URLs"), true);
+    auto* box = qobject_cast<QComboBox*>(URLs->Widget());
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(20);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    addressBand->addWidget(box, 1);
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setFixedWidth(80);
+    ProgressBar1->setVisible(false);
+    addressBand->addWidget(ProgressBar1);
+
+    WebBrowser1 = new TWebView;
+    auto* central = new QWidget;
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(bands);
+    v->addWidget(WebBrowser1, 1);
+    setCentralWidget(central);
+
+    StatusPanel = new QLabel;
+    StatusPanel->setFixedWidth(200);
+    statusBar()->addWidget(StatusPanel);
+
+    Timer1 = new vcl::TTimer(this, QStringLiteral("Timer1"), 100, true);
+    Timer1->OnTimer = [this](QObject*) {
+        Timer1->SetEnabled(false);
+        NavigateToUrlText();
+    };
+
+    const auto run = [this](const std::function<void()>& handler) { return [this, handler] { vcl::Dispatch(this, handler); }; };
+    connect(BackAction, &QAction::triggered, this, run([this] {
+        URLs->SetText(Navigation.BackAddress());
+        NavigateToUrlText();
+    }));
+    connect(ForwardAction, &QAction::triggered, this, run([this] {
+        URLs->SetText(Navigation.ForwardAddress());
+        NavigateToUrlText();
+    }));
+    connect(StopAction, &QAction::triggered, this, run([this] { WebBrowser1->Stop(); }));
+    connect(RefreshAction, &QAction::triggered, this, run([this] { NavigateToUrlText(); }));
+    // Enter in the address box or an entry chosen from its list.
+    connect(box->lineEdit(), &QLineEdit::returnPressed, this, run([this] { NavigateToUrlText(); }));
+    URLs->OnClick = [this](QObject*) { NavigateToUrlText(); };
+
+    connect(WebBrowser1, &TWebView::BeforeNavigate, this,
+            [this](const QString& a) { vcl::Dispatch(this, [&] { WebBrowser1BeforeNavigate2(a); }); });
+    connect(WebBrowser1, &TWebView::DownloadBegin, this, run([this] { WebBrowser1DownloadBegin(); }));
+    connect(WebBrowser1, &TWebView::DownloadComplete, this, run([this] { WebBrowser1DownloadComplete(); }));
+    connect(WebBrowser1, &TWebView::ProgressChange, this,
+            [this](int p, int m) { vcl::Dispatch(this, [&] { WebBrowser1ProgressChange(p, m); }); });
+    connect(WebBrowser1, &TWebView::TitleChange, this,
+            [this](const QString& t) { vcl::Dispatch(this, [&] { WebBrowser1TitleChange(t); }); });
+    connect(WebBrowser1, &TWebView::StatusTextChange, StatusPanel, &QLabel::setText);
+}
+
+void TWeb_browser::FormCreate() {
+    ReadBrowserSettings();
+    ReadBrowserTexts();
+    UpdateActions();
+    QCoreApplication::postEvent(this, new vcl::WindowMessageEvent(WM_START_BROWSER, 0, 0));
+}
+
+bool TWeb_browser::event(QEvent* e) {
+    if (e->type() == vcl::WindowMessageEvent::EventType &&
+        static_cast<vcl::WindowMessageEvent*>(e)->Msg == WM_START_BROWSER) {
+        vcl::Dispatch(this, [this] { WMStartBrowser(); });
+        return true;
+    }
+    return TLibraryForm::event(e);
+}
+
+void TWeb_browser::ReadBrowserSettings() {
+    // The language file's name is read with the texts.
+    StartAddress = win::TIniFile(web::OptionsFilePath()).ReadString(kWab, kWabBrName, QString());
+    URLs->SetText(StartAddress);
+}
+
+void TWeb_browser::ReadBrowserTexts() {
+    const web::TLanguageTexts texts;
+    const char* keys[] = {"4", "5", "6", "7"};
+    const char* builtIn[] = {"Назад", "Вперед", "Стоп", "Обновить"};
+    QAction* actions[] = {BackAction, ForwardAction, StopAction, RefreshAction};
+    for (int i = 0; i < 4; ++i)
+        actions[i]->setText(texts.Text(kWab, QLatin1String(keys[i]), QString::fromUtf8(builtIn[i])));
+    addressCaption_->setText(texts.Text(kWab, QStringLiteral("8"), QStringLiteral("Адрес")));
+    sizeCaption_->setText(texts.Text(kWab, QStringLiteral("9"), QStringLiteral("Размер")));
+}
+
+void TWeb_browser::WMStartBrowser() {
+    ReadBrowserSettings();
+    if (web::IsUrlShortcutName(StartAddress)) {
+        StartAddress = web::ReadUrlShortcut(StartAddress);
+        URLs->SetText(StartAddress);
+    }
+    if (StartAddress == QLatin1String(web::kNoAddress)) StartAddress = HomePageAddress;
+    URLs->SetText(StartAddress);
+    NavigateToUrlText();
+}
+
+void TWeb_browser::NavigateToUrlText() {
+    Navigation.RequestNavigation();
+    WebBrowser1->Navigate(URLs->Text());
+}
+
+void TWeb_browser::WebBrowser1BeforeNavigate2(const QString& address) {
+    const bool requested = Navigation.NavigationRequested();
+    Navigation.BeforeNavigate(address);
+    if (requested) addressListChanged();
+    URLs->SetText(address);
+    UpdateActions();
+}
+
+void TWeb_browser::addressListChanged() {
+    auto* box = qobject_cast<QComboBox*>(URLs->Widget());
+    const QSignalBlocker block(box);
+    URLs->Items().Assign(Navigation.AddressList());
+}
+
+void TWeb_browser::UpdateActions() {
+    BackAction->setEnabled(Navigation.CanGoBack());
+    ForwardAction->setEnabled(Navigation.CanGoForward());
+}
+
+void TWeb_browser::WebBrowser1DownloadBegin() {
+    ProgressBar1->setVisible(true);
+    ProgressBar1->repaint();
+    StopAction->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    Animate1->SetActive(true);
+}
+
+void TWeb_browser::WebBrowser1DownloadComplete() {
+    const QIcon stop = style()->standardIcon(QStyle::SP_BrowserStop);
+    StopAction->setIcon(QIcon(stop.pixmap(32, QIcon::Disabled)));
+    Animate1->SetActive(false);
+}
+
+void TWeb_browser::WebBrowser1ProgressChange(int progress, int maximum) {
+    ProgressBar1->setMaximum(maximum);
+    ProgressBar1->setValue(progress);
+    ProgressBar1->setVisible(progress != maximum);
+}
+
+void TWeb_browser::WebBrowser1TitleChange(const QString& title) {
+    SetCaption(title + QStringLiteral(" - ") + QLatin1String(kCaption));
+}
+
+void TWeb_browser::SetClientSize(int width, int height) {
+    // The client area is everything inside the frame: bands and status bar included.
+    resize(width, height);
 }
 
 } // namespace vaskel

@@ -1,0 +1,52 @@
+#include "PageText.h"
+
+#include "codepages/CodePages.h"
+#include "text/Cp1251.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace vaskel::web {
+namespace {
+
+QString CharsetIn(const QString& text) {
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9._:-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = charset.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+QString DeclaredCharset(const QByteArray& bytes, const QString& contentType) {
+    QString name = CharsetIn(contentType);
+    if (name.isEmpty()) name = CharsetIn(QString::fromLatin1(bytes.left(2048)));
+    return name;
+}
+
+QString DecodePage(const QByteArray& bytes, const QString& contentType) {
+    if (auto bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom);
+        return decoder.decode(bytes);
+    }
+    const QString declared = DeclaredCharset(bytes, contentType);
+    if (!declared.isEmpty()) {
+        const int page = codepages::FindCodePage(declared);
+        if (page == 1251) return text::FromCp1251(bytes);
+        if (page != 0 && codepages::IsSupported(page)) return codepages::Decode(page, bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (!utf8.hasError()) return asUtf8;
+    return text::FromCp1251(bytes);
+}
+
+bool LooksLikeHtml(const QString& fileName, const QByteArray& bytes) {
+    static const QStringList kHtml = {QStringLiteral("htm"),  QStringLiteral("html"), QStringLiteral("shtml"),
+                                      QStringLiteral("xhtml"), QStringLiteral("php"), QStringLiteral("asp")};
+    if (kHtml.contains(QFileInfo(fileName).suffix().toLower())) return true;
+    return bytes.trimmed().startsWith('<');
+}
+
+} // namespace vaskel::web

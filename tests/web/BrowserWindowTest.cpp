@@ -1,0 +1,174 @@
+// The preview browser window: the hand-over in options "WAB" "WabBrName", navigation,
+// history and the reset to "No" on close.
+#include "ScriptedMessageBoxes.h"
+#include "TestEnvironment.h"
+
+#include "companion/WebView.h"
+#include "companion/Web_browser.h"
+#include "text/Cp1251.h"
+#include "win/IniFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString OptionsPath() { return testsupport::ProgramFolder() + QStringLiteral("Options_Orvik.1.ini"); }
+QString WabBrName() { return win::TIniFile(OptionsPath()).ReadString("WAB", "WabBrName", "<unset>"); }
+void SetWabBrName(const QString& value) { win::TIniFile(OptionsPath()).WriteString("WAB", "WabBrName", value); }
+
+QString Page(const QString& name, const QString& title, const QString& body) {
+    testsupport::WriteProgramFile(
+        name, text::ToCp1251(QStringLiteral("<html><head><title>%1</title></head><body>%2</body></html>").arg(title, body)));
+    return testsupport::ProgramFolder() + name;
+}
+
+class Browser : public ::testing::Test {
+protected:
+    // Opens the window and lets the posted start message run.
+    std::unique_ptr<vaskel::TWeb_browser> Open() {
+        auto b = std::make_unique<vaskel::TWeb_browser>();
+        b->Show();
+        QCoreApplication::sendPostedEvents(b.get());
+        return b;
+    }
+};
+
+TEST_F(Browser, AFilePathIsOpenedAsALocalFile) {
+    const QString page = Page(QStringLiteral("Документ.html"), QStringLiteral("Мой заголовок"), QStringLiteral("Текст"));
+    SetWabBrName(page);
+    auto b = Open();
+    EXPECT_EQ(b->StartAddress, page);
+    EXPECT_EQ(b->URLs->Text(), page);
+    EXPECT_EQ(b->WebBrowser1->Current().kind, vaskel::web::TBrowserTarget::LocalFile);
+    EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("Текст")));
+    EXPECT_EQ(b->Caption(), QStringLiteral("Мой заголовок - OrvikBrowser version 2.3"));
+    EXPECT_EQ(b->Navigation.BrowserHistory(), QStringList{page});
+    EXPECT_EQ(b->URLs->Items().ToStringList(), QStringList{page});
+    EXPECT_FALSE(b->ProgressBar1->isVisible());
+    EXPECT_FALSE(b->BackAction->isEnabled());
+    EXPECT_FALSE(b->ForwardAction->isEnabled());
+}
+
+TEST_F(Browser, AShortcutFileIsFollowedWhateverTheCaseOfItsExtension) {
+    const QString page = Page(QStringLiteral("target.html"), QStringLiteral("T"), QStringLiteral("behind the link"));
+    testsupport::WriteProgramFile(QStringLiteral("LINK.URL"), text::ToCp1251(QStringLiteral("[InternetShortcut]\r\nURL=") + page));
+    SetWabBrName(testsupport::ProgramFolder() + QStringLiteral("LINK.URL"));
+    auto b = Open();
+    EXPECT_EQ(b->StartAddress, page);
+    EXPECT_EQ(b->URLs->Text(), page);
+    EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("behind the link")));
+}
+
+TEST_F(Browser, NoAndAShortcutWithoutAddressShowTheHomePage) {
+    testsupport::WriteProgramFile(QStringLiteral("bare.url"), "[InternetShortcut]\r\n");
+    for (const QString& handOver : {QStringLiteral("No"), testsupport::ProgramFolder() + QStringLiteral("bare.url")}) {
+        SetWabBrName(handOver);
+        auto b = Open();
+        EXPECT_EQ(b->StartAddress, b->HomePageAddress) << handOver.toStdString();
+        EXPECT_EQ(b->URLs->Text(), QStringLiteral("about:blank"));
+        EXPECT_EQ(b->WebBrowser1->Current().kind, vaskel::web::TBrowserTarget::Blank);
+        EXPECT_EQ(b->Caption(), QStringLiteral("OrvikBrowser version 2.3"));
+    }
+}
+
+TEST_F(Browser, AMissingHandOverNavigatesToAnEmptyAddress) {
+    auto b = Open();
+    EXPECT_EQ(b->StartAddress, QString());
+    EXPECT_EQ(b->URLs->Text(), QString());
+    EXPECT_EQ(b->WebBrowser1->Current().kind, vaskel::web::TBrowserTarget::Empty);
+}
+
+TEST_F(Browser, OtherSchemesAreRefusedAndNeverHandedOn) {
+    for (const char* handOver : {"javascript:alert(1)", "mailto:someone@example.org", "vbscript:run"}) {
+        SetWabBrName(QLatin1String(handOver));
+        auto b = Open();
+        EXPECT_EQ(b->WebBrowser1->Current().kind, vaskel::web::TBrowserTarget::Refused) << handOver;
+        EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("cannot be shown"))) << handOver;
+    }
+}
+
+TEST_F(Browser, ClosingWritesNoWhateverTheKeyHeld) {
+    const QString page = Page(QStringLiteral("p.html"), QStringLiteral("P"), QStringLiteral("x"));
+    SetWabBrName(page);
+    auto b = Open();
+    b->close();
+    EXPECT_EQ(WabBrName(), QStringLiteral("No"));
+    EXPECT_FALSE(b->isVisible());
+}
+
+TEST_F(Browser, LinksBackAndForwardMoveThroughTheHistory) {
+    const QString a = Page(QStringLiteral("a.html"), QStringLiteral("A"), QStringLiteral("<a href=\"b.html\">to b</a>"));
+    const QString bPage = Page(QStringLiteral("b.html"), QStringLiteral("B"), QStringLiteral("page b"));
+    SetWabBrName(a);
+    auto b = Open();
+    emit b->WebBrowser1->anchorClicked(QUrl(QStringLiteral("b.html")));
+    EXPECT_EQ(b->Navigation.BrowserHistory(), (QStringList{a, bPage}));
+    EXPECT_EQ(b->URLs->Text(), bPage);
+    EXPECT_EQ(b->URLs->Items().ToStringList(), QStringList{a}) << "a link is not a requested address";
+    EXPECT_TRUE(b->BackAction->isEnabled());
+    EXPECT_FALSE(b->ForwardAction->isEnabled());
+
+    b->BackAction->trigger();
+    EXPECT_EQ(b->URLs->Text(), a);
+    EXPECT_EQ(b->Navigation.HistoryIndex(), 0);
+    EXPECT_FALSE(b->BackAction->isEnabled());
+    EXPECT_TRUE(b->ForwardAction->isEnabled());
+    EXPECT_EQ(b->Caption(), QStringLiteral("A - OrvikBrowser version 2.3"));
+
+    b->ForwardAction->trigger();
+    EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("page b")));
+    EXPECT_EQ(b->URLs->Items().ToStringList(), (QStringList{bPage, a}));
+}
+
+TEST_F(Browser, EnterInTheAddressBoxNavigatesAndListsTheAddressFirst) {
+    const QString one = Page(QStringLiteral("one.html"), QStringLiteral("1"), QStringLiteral("first"));
+    const QString two = Page(QStringLiteral("two.html"), QStringLiteral("2"), QStringLiteral("second"));
+    SetWabBrName(one);
+    auto b = Open();
+    auto* edit = qobject_cast<QComboBox*>(b->URLs->Widget())->lineEdit();
+    edit->setText(two);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("second")));
+    EXPECT_EQ(b->URLs->Items().ToStringList(), (QStringList{two, one}));
+    EXPECT_EQ(b->URLs->Text(), two);
+}
+
+TEST_F(Browser, TheSecondRequestOfTheStartAddressAddsNothing) {
+    const QString page = Page(QStringLiteral("p.html"), QStringLiteral("P"), QStringLiteral("x"));
+    SetWabBrName(page);
+    auto b = Open();
+    ASSERT_TRUE(b->Timer1->Enabled());
+    b->Timer1->Fire();
+    EXPECT_FALSE(b->Timer1->Enabled());
+    EXPECT_EQ(b->Navigation.BrowserHistory(), QStringList{page});
+    EXPECT_EQ(b->URLs->Items().ToStringList(), QStringList{page});
+}
+
+TEST_F(Browser, SizeButtonsSetTheWholeClientArea) {
+    auto b = Open();
+    b->Size800->Click();
+    EXPECT_EQ(b->size(), QSize(800, 600));
+    EXPECT_LT(b->WebBrowser1->height(), 600);
+    b->Size640->Click();
+    EXPECT_EQ(b->size(), QSize(640, 480));
+}
+
+TEST_F(Browser, TextsComeFromTheLanguageFile) {
+    testsupport::WriteProgramFile(QStringLiteral("English.lng"), "[WAB]\r\n4=Back\r\n7=Refresh\r\n");
+    win::TIniFile(OptionsPath()).WriteString("Chick", "LangAll", "English.lng");
+    auto b = Open();
+    EXPECT_EQ(b->BackAction->text(), QStringLiteral("Back"));
+    EXPECT_EQ(b->RefreshAction->text(), QStringLiteral("Refresh"));
+    EXPECT_EQ(b->StopAction->text(), QStringLiteral("Стоп"));
+}
+
+} // namespace
