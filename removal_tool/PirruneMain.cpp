@@ -1,8 +1,12 @@
 #include "RemovalForm.h"
+
 #include <QApplication>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    TRemovalForm form;
-    form.show();
-    return app.exec();
+    vcl::Application().Title = QStringLiteral("Pirrune");
+    TForm1 form;
+    vcl::Application().SetMainForm(&form);
+    form.Show();
+    return vcl::Application().Run();
 }
