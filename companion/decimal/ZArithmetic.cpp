@@ -13,6 +13,10 @@ namespace detail {
 
 int CompareMagnitude(const ZReal& x, const ZReal& y)
 {
+    // Zero's top position is that of its single digit 0, which would rank it above 0.5.
+    const bool xz = CountsAsZero(x), yz = CountsAsZero(y);
+    if (xz || yz)
+        return xz == yz ? 0 : (xz ? -1 : 1);
     const i128 tx = TopPosition(x), ty = TopPosition(y);
     if (tx != ty)
         return tx > ty ? 1 : -1;

@@ -38,7 +38,8 @@ TEST_F(ZArithmeticTest, AdditionAndSubtraction)
         EXPECT_EQ(S(AddZR(Z(c.x), Z(c.y))), c.result) << c.x << " + " << c.y;
     const BinaryCase differences[] = {{"1", "1", "0"},     {"1", "0.001", "999Z-3"}, {"-1", "-3", "2"},
                                       {"3", "5", "-2"},    {"1000", "1", "999"},     {"-2", "3", "-5"},
-                                      {"1E-2000", "1", "-1"}};
+                                      {"1E-2000", "1", "-1"}, {"0.5", "0", "5Z-1"},
+                                      {"0", "0.5", "-5Z-1"},  {"-0.25", "0", "-25Z-2"},  {"0", "-0.05", "5Z-2"}};
     for (const auto& c : differences)
         EXPECT_EQ(S(SubZR(Z(c.x), Z(c.y))), c.result) << c.x << " - " << c.y;
 
@@ -47,6 +48,7 @@ TEST_F(ZArithmeticTest, AdditionAndSubtraction)
     // The small addend goes through the negligible test, not through thousands of zeros.
     EXPECT_EQ(AddZR(Z("1"), Z("1E-2000")).digits.size(), 1u);
     EXPECT_EQ(S(AddZR(Z("5"), MakeErrorZR(2))), "5");
+    EXPECT_EQ(S(SubZR(Z("0.5"), MakeErrorZR(2))), "5Z-1");
 }
 
 TEST_F(ZArithmeticTest, AdditionTruncatesWhatLiesBelowTheRoundingPosition)
