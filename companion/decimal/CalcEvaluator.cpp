@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
+#include <cmath>
+
 namespace calc {
 
 namespace {
@@ -95,7 +98,53 @@ bool LooksLikeFloat(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
+[[noreturn]] void NotAFloat(const QString& text)
+{
+    throw CalcConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
 } // namespace
+
+long double StrToFloat(const QString& text)
+{
+    if (!LooksLikeFloat(text))
+        NotAFloat(text);
+    QByteArray chars = text.trimmed().toLatin1();
+    chars.replace(',', '.');
+    if (chars.startsWith('+'))
+        chars.remove(0, 1);
+    long double value = 0;
+    const auto [end, error] = std::from_chars(chars.constData(), chars.constData() + chars.size(), value);
+    // Out of the machine range is no number either.
+    if (error != std::errc() || end != chars.constData() + chars.size())
+        NotAFloat(text);
+    return value;
+}
+
+QString FloatToStr(long double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    // The exponent as the platform writes it: "E", a minus only when negative, no padding.
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        QString exponent = text.mid(e + 1);
+        const bool negative = exponent.startsWith(QLatin1Char('-'));
+        exponent.remove(0, 1);
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
+        text = text.left(e) + (negative ? QStringLiteral("E-") : QStringLiteral("E")) + exponent;
+    }
+    return text;
+}
 
 CalcEvaluator::CalcEvaluator() { ResetList(); }
 
@@ -375,8 +424,7 @@ QString CalcEvaluator::NormalizeResult(const QString& text)
 
 QString CalcEvaluator::DecToBaseText(const QString& text, int base)
 {
-    if (!LooksLikeFloat(text))
-        throw CalcConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    StrToFloat(text);
     ZReal x = AbsZR(Trunc(StrToZR(text)));
     if (OrderOf(x) >= kLargestConvertedOrder)
         return kInvalidValue;

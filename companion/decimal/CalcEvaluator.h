@@ -3,23 +3,26 @@
 // texts, operators wait in the list until a key asks for a value, and the passes
 // reduce them by precedence. The calculator window drives one instance and shows
 // its display and bracket panel texts.
+#include "vcl/SysUtils.h"
+
 #include <QString>
 
 #include <array>
 #include <functional>
-#include <stdexcept>
 
 namespace calc {
 
-// A display text the platform's number conversion cannot read; the key stops there.
-class CalcConvertError : public std::runtime_error {
+// A display text the platform's number conversion cannot read; the key stops there and
+// the application shows the message.
+class CalcConvertError : public vcl::Exception {
 public:
-    explicit CalcConvertError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& Message() const { return message_; }
-
-private:
-    QString message_;
+    explicit CalcConvertError(const QString& message) : vcl::Exception(message) {}
 };
+
+// The machine floating-point reading and writing of display texts: a comma (or a point)
+// separates the fraction; texts are written with at most 15 significant digits.
+long double StrToFloat(const QString& text);
+QString FloatToStr(long double value);
 
 class CalcEvaluator {
 public:
