@@ -125,11 +125,13 @@ void TPageEditor::setZoom(double zoom, bool keepCaret) {
     applyWebWidth();
     updateScrollBars();
     if (keepCaret) {
-        // the caret stays where it was on the screen when the scroll range allows
+        // the caret stays where it was on the screen when the scroll range allows; a
+        // caret out of view is brought into view without pulling the page sideways
         const QRectF after = CaretRect();
-        const QPointF want = caretShown ? before.topLeft() : QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0);
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(after.left() - want.x())));
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(after.top() - want.y())));
+        if (caretShown) {
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(after.left() - before.left())));
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(after.top() - before.top())));
+        }
         EnsureCaretVisible();
     }
     viewport()->update();

@@ -2,12 +2,13 @@
 // pageview_demo [zoom percent] [normal|web|page]
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
+#include "richview/Rulers.h"
 #include "richview/SpellMarks.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QTextBlock>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 using namespace richview;
 
@@ -35,13 +36,32 @@ int main(int argc, char** argv) {
             c.insertBlock();
         }
     }
-    c.setPosition(0);
-    doc.SetTextCursor(c);
     doc.SetModified(false);
 
     QMainWindow w;
     auto* editor = new TPageEditor(&doc);
-    w.setCentralWidget(editor);
+    auto* area = new QWidget;
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    auto* corner = new QWidget;
+    corner->setFixedSize(26, 26);
+    grid->addWidget(corner, 0, 0);
+    grid->addWidget(new THorizontalRuler(editor), 0, 1);
+    grid->addWidget(new TVerticalRuler(editor), 1, 0);
+    grid->addWidget(editor, 1, 1);
+    w.setCentralWidget(area);
+    {
+        // some indents and tabs for the ruler to show
+        QTextCursor p(doc.Document()->findBlockByNumber(1));
+        QTextBlockFormat f;
+        f.setLeftMargin(30);
+        f.setTextIndent(40);
+        f.setRightMargin(20);
+        f.setTabPositions({QTextOption::Tab(200, QTextOption::LeftTab), QTextOption::Tab(400, QTextOption::RightTab)});
+        p.mergeBlockFormat(f);
+        doc.SetTextCursor(p);
+    }
     w.resize(1240, 980);
     const QStringList args = app.arguments();
     if (args.size() > 2) {
@@ -52,6 +72,7 @@ int main(int argc, char** argv) {
     editor->LiveSpelling()->SetCheck([](const QString& word) { return word == u"Mispeled" || word == u"wurds"; });
     editor->LiveSpelling()->Start();
     w.show();
+    w.activateWindow();
     editor->setFocus();
     return app.exec();
 }
