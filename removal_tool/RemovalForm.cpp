@@ -13,6 +13,17 @@ vcl::TLabel* placeLabel(QObject* owner, QWidget* parent, const QString& name, co
     label->Widget()->adjustSize();
     return label;
 }
+
+// Fonts wider than the one the window was laid out for would cut the long line short.
+void fitWidth(vcl::TLabel* label, int width) {
+    QWidget* w = label->Widget();
+    QFont font = w->font();
+    while (w->sizeHint().width() > width && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        w->setFont(font);
+    }
+    w->adjustSize();
+}
 } // namespace
 
 TForm1::TForm1(std::function<bool()> isAdministrator, QWidget* parent)
@@ -22,6 +33,9 @@ TForm1::TForm1(std::function<bool()> isAdministrator, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     auto* client = new QWidget(this);
+    QFont small = client->font();
+    small.setPointSize(8);  // the window's texts are sized for a small dialog font
+    client->setFont(small);
     setCentralWidget(client);
     setFixedSize(418, 79);
     SetPosition(vcl::poScreenCenter);
@@ -31,9 +45,13 @@ TForm1::TForm1(std::function<bool()> isAdministrator, QWidget* parent)
     bold.setBold(true);
     Label2->Widget()->setFont(bold);
     Label2->Widget()->adjustSize();
-    Label3 = placeLabel(this, client, QStringLiteral("Label3"), core_.Label3(), 170, 4);
+    // Label3 shows the type in work beside the title, in the room that is left.
+    const int label3Left = Label2->Widget()->geometry().right() + 8;
+    Label3 = placeLabel(this, client, QStringLiteral("Label3"), core_.Label3(), label3Left, 4);
+    label3Room_ = 418 - 8 - label3Left;
     Label4 = placeLabel(this, client, QStringLiteral("Label4"),
                         QStringLiteral("Идет удаление/востановление форматов файлов - Пожалуйста подождите !"), 8, 21);
+    fitWidth(Label4, 418 - 16);
     ProgressBar1 = new QProgressBar(client);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -72,7 +90,10 @@ void TForm1::FormCreate(QObject*) { Button25->Click(); }
 void TForm1::syncLoops() {
     Timer7->SetEnabled(core_.Reading());
     Timer8->SetEnabled(core_.CycleRunning());
+    if (Label3->Caption() == core_.Label3()) return;
     Label3->SetCaption(core_.Label3());
+    Label3->Widget()->setFont(Label3->Widget()->parentWidget()->font());
+    fitWidth(Label3, label3Room_);
 }
 
 void TForm1::Button25Click(QObject*) {

@@ -43,4 +43,5 @@ private:
     void syncLoops();
 
     pirrune::TRemovalCore core_;
+    int label3Room_ = 0;
 };
