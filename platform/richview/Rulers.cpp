@@ -114,12 +114,14 @@ void THorizontalRuler::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(colors_.ticks);
     const double mid = strip.center().y();
+    const bool sparse = MmToPx(10) * editor_->Scale() < 24;  // every other number when centimetres crowd
     drawScale(
         PxToMm(-m.left()), PxToMm(textW + m.right()), [&](double mm) { return XOf(MmToPx(mm)); },
         [&](double x, int tick, int number) {
+            if (sparse && number % 2 == 1) tick = 4, number = -1;
             if (number > 0) {
                 p.drawText(QRectF(x - 10, strip.top(), 20, strip.height()), Qt::AlignCenter, QString::number(number));
-            } else if (tick > 0) {
+            } else if (tick > (sparse ? 2 : 0)) {
                 p.drawLine(QPointF(x, mid - tick / 2.0), QPointF(x, mid + tick / 2.0));
             }
         });
@@ -289,10 +291,12 @@ void TVerticalRuler::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(colors_.ticks);
     const double mid = strip.center().x();
+    const bool sparse = MmToPx(10) * z < 24;
     const double originY = top + m.top() * z;
     drawScale(
         -PxToMm(m.top()), PxToMm(paperH - m.top()), [&](double mm) { return originY + MmToPx(mm) * z; },
         [&](double y, int tick, int number) {
+            if (sparse && number % 2 == 1) tick = 4, number = -1;
             if (number > 0) {
                 p.drawText(QRectF(strip.left(), y - 8, strip.width(), 16), Qt::AlignCenter, QString::number(number));
             } else if (tick > 2) {

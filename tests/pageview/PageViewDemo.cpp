@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
         if (args[2] == u"normal") editor->SetViewMode(TViewMode::Normal);
         if (args[2] == u"web") editor->SetViewMode(TViewMode::Web);
     }
-    editor->SetZoomPercent(args.size() > 1 ? args[1].toDouble() : 100);
     editor->LiveSpelling()->SetCheck([](const QString& word) { return word == u"Mispeled" || word == u"wurds"; });
     editor->LiveSpelling()->Start();
     w.show();
+    editor->SetZoomPercent(args.size() > 1 ? args[1].toDouble() : 100);
     w.activateWindow();
     editor->setFocus();
     return app.exec();
