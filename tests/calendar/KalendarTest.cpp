@@ -283,6 +283,22 @@ TEST_F(KalendarFixture, EscapeClosesFromTheListedControlsOnly) {
     }
 }
 
+TEST_F(KalendarFixture, FocusEnteringTheMonthCalendarRefreshes) {
+    create();
+    testsupport::ModalScript script;
+    QString shown;
+    script.Then([&](vcl::TForm&) {
+        QApplication::setActiveWindow(form.get());
+        form->OKButton->Widget()->setFocus();
+        form->Label1->setPlainText(QStringLiteral("stale"));
+        form->JvMonthCalendar1->setFocus();
+        shown = form->Label1->toPlainText();
+        form->Close();
+    });
+    form->ShowModal();
+    EXPECT_EQ(shown, QStringLiteral("Women's day"));
+}
+
 TEST_F(KalendarFixture, OkButtonClosesWithOk) {
     create();
     testsupport::ModalScript script;
