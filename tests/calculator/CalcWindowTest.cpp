@@ -375,7 +375,36 @@ TEST_F(CalcWindow, Keyboard) {
     EXPECT_TRUE(Type(QStringLiteral("7"), form->SpeedButton[19]->Widget()));
     EXPECT_TRUE(Type(QStringLiteral("8"), form->RadioButton[1]->Widget()));
     EXPECT_TRUE(Type(QStringLiteral("9"), form->Inv->Widget()));
-    EXPECT_EQ(Display(), "789");
+    EXPECT_TRUE(Type(QStringLiteral("1"), form.get()));
+    EXPECT_EQ(Display(), "7891");
+}
+
+TEST(CalcMachineNumbers, ReadingAndWritingDisplayTexts) {
+    const struct {
+        long double value;
+        const char* text;
+    } written[] = {
+        {0.5L, "0,5"},           {-2.0L, "-2"},          {1.0L / 3, "0,333333333333333"},
+        {1e14L, "100000000000000"}, {1e15L, "1E15"},     {0.0001L, "0,0001"},
+        {0.00001L, "1E-5"},      {-1.5e-7L, "-1,5E-7"},  {0.0L, "0"},
+        {-0.0L, "0"},            {2.0L / 3 * 1e20L, "6,66666666666667E19"},
+    };
+    for (const auto& c : written) EXPECT_EQ(calc::FloatToStr(c.value).toStdString(), c.text) << c.text;
+    EXPECT_EQ(calc::FloatToStr(HUGE_VALL).toStdString(), "INF");
+
+    const struct {
+        const char* text;
+        long double value;
+    } read[] = {{"1,5", 1.5L}, {"1.5", 1.5L}, {" -2 ", -2.0L}, {"+3", 3.0L}, {"25e-1", 2.5L}, {",5", 0.5L}, {"7,", 7.0L}};
+    for (const auto& c : read) EXPECT_EQ(calc::StrToFloat(QString::fromLatin1(c.text)), c.value) << c.text;
+    for (const char* bad : {"", "abc", "1,2,3", "FF", "1e", "--1", "1e99999"})
+        EXPECT_THROW(calc::StrToFloat(QString::fromLatin1(bad)), calc::CalcConvertError) << bad;
+    // The conversion error is the general exception, so the application shows its text.
+    try {
+        calc::StrToFloat(QStringLiteral("word"));
+    } catch (const vcl::Exception& e) {
+        EXPECT_EQ(e.Message().toStdString(), "'word' is not a valid floating point value");
+    }
 }
 
 TEST_F(CalcWindow, CopyAndPaste) {
