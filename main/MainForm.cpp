@@ -54,6 +54,15 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
 #ifdef ORVIK_EDITING_AREA
     createEditingArea();
 #endif
+#ifdef ORVIK_MARKUP_AREA
+    createMarkupArea();
+#endif
+#ifdef ORVIK_SPELLING_AREA
+    createSpellingArea();
+#endif
+#ifdef ORVIK_TEXTTOOLS_AREA
+    createTextToolsArea();
+#endif
 #ifdef ORVIK_CALENDAR_AREA
     createCalendarArea();
 #endif

@@ -158,6 +158,15 @@ public:
 #if __has_include("editing/MainFormEditing.inc")
 #include "editing/MainFormEditing.inc"
 #endif
+#if __has_include("editing/MainFormMarkup.inc")
+#include "editing/MainFormMarkup.inc"
+#endif
+#if __has_include("editing/MainFormSpelling.inc")
+#include "editing/MainFormSpelling.inc"
+#endif
+#if __has_include("editing/MainFormTextTools.inc")
+#include "editing/MainFormTextTools.inc"
+#endif
 #if __has_include("calendar/MainFormCalendar.inc")
 #include "calendar/MainFormCalendar.inc"
 #endif
