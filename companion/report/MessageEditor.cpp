@@ -104,6 +104,7 @@ TfrmMessageEditor::TfrmMessageEditor(QWidget* owner, const QString& userName, co
     StatusBar1 = new QStatusBar;
     setStatusBar(StatusBar1);
     resize(570, 346 + StatusBar1->sizeHint().height());
+    SetPosition(vcl::poScreenCenter);
 
     Timer1 = new vcl::TTimer(this, QStringLiteral("Timer1"), 1000, true);
     Timer1->OnTimer = [this](QObject* s) { Timer1Timer(s); };
