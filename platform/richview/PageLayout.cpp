@@ -126,14 +126,15 @@ void TPageLayout::onContentsChange(int from, int removed, int added) {
 
 void TPageLayout::ensurePaginated() const {
     if (dirtyFrom_ == INT_MAX && !pages_.isEmpty()) return;
-    // positions before the first change have not moved: pages from the one holding the
-    // start of the changed paragraph on are cut anew
+    // positions before the first change have not moved: pages are cut anew from the
+    // page before the one holding the changed paragraph (whose end depends on whether
+    // that paragraph fits on it or forces a new page)
     int k = 0;
     if (!pages_.isEmpty() && dirtyFrom_ > 0) {
         const int blockStart = doc_->findBlock(std::min(dirtyFrom_, doc_->characterCount() - 1)).position();
         auto it = std::upper_bound(pages_.begin(), pages_.end(), blockStart,
                                    [](int pos, const TPage& p) { return pos < p.first; });
-        k = std::max(0, int(it - pages_.begin()) - 1);
+        k = std::max(0, int(it - pages_.begin()) - 2);
     }
     paginateFrom(k);
     dirtyFrom_ = INT_MAX;

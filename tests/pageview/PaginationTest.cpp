@@ -258,3 +258,23 @@ TEST(Printing, PrintedPageLooksLikeTheViewAt100Percent) {
     // a page shifted by one line does not
     EXPECT_GT(DifferingShare(view, printed.copy(0, int(LineHeight(*doc)), printed.width(), printed.height()), 4, 48), 0.02);
 }
+
+TEST(Pagination, RemovingAForcedBreakJoinsThePages) {
+    auto doc = LinesDocument(10);
+    TPageLayout layout(doc->Document());
+    QTextCursor c(doc->Document()->findBlockByNumber(4));
+    doc->SetTextCursor(c);
+    doc->InsertPageBreak();
+    ASSERT_EQ(layout.PageCount(), 2);
+    doc->RemovePageBreak();
+    EXPECT_EQ(layout.PageCount(), 1);
+    // and a long paragraph shortened on the second page moves its rest back
+    auto many = LinesDocument(120);
+    TPageLayout paged(many->Document());
+    const int first = LineAt(*many, paged.Page(1).first);
+    QTextCursor cut(many->Document()->findBlockByNumber(first - 2));
+    cut.movePosition(QTextCursor::EndOfBlock);
+    cut.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();  // joins the last line of page 1 with the first of page 2
+    EXPECT_EQ(LineAt(*many, paged.Page(1).first), first);
+}
