@@ -3,26 +3,15 @@
 #include "MainForm.h"
 
 #include <QFileInfo>
-#include <QProgressBar>
 #include <QTextEdit>
 
 void TMainForm::ReadConfiguration335() {}
 
-void TMainForm::SetDocumentFileName(const QString& fileName) {
-    CurrentFileName = fileName;
-    setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral(" - Orvik.1"));
-}
-
-void TMainForm::UpdateModifiedPane(bool) {}
-void TMainForm::ShowLoadProgress(int percent) { RzProgressBar->setValue(percent); }
-void TMainForm::Readfile() {}
 void TMainForm::AutoConvertToWin1251() {}
-void TMainForm::AskSaveChanges() {}
 void TMainForm::SeSkinPanel4444Click(QObject*) {}
 void TMainForm::FillFontNameList() {}
 void TMainForm::SelectionChange() {}
 void TMainForm::UpdateUndoRedoItems() {}
-void TMainForm::DisableFormattingCommands() {}
 void TMainForm::BackgroundItemClick(QObject*) {}
 
 void TMainForm::ApplySkin(const QString& skinFile, int deltaHue, int brightness) {
