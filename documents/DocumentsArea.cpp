@@ -7,7 +7,10 @@
 #include "vcl/Dialogs.h"
 #include "win/Paths.h"
 
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -41,7 +44,37 @@ QString OptPorametrFontindText = QStringLiteral("Arial");
 int OptCodingTextOfficeImportDocNormal = -1, OptCodingTextOfficeImportDoc95 = -1, OptCodingTextOfficeImportWri = -1,
     OptCodingTextOfficeImportAllTextOpen = -1, OptCodingTextOfficeImportDocx = -1, OptCodingTextOfficeImportDocm = -1;
 
+namespace {
+// Files dropped on the main window go to the open road (the window accepts drops when
+// the option for it is on).
+class DropFilter : public QObject {
+public:
+    explicit DropFilter(TMainForm& form) : QObject(&form), form_(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &form_) return false;
+        if (event->type() == QEvent::DragEnter) {
+            auto* e = static_cast<QDragEnterEvent*>(event);
+            if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            QStringList files;
+            for (const QUrl& url : static_cast<QDropEvent*>(event)->mimeData()->urls())
+                if (url.isLocalFile()) files << url.toLocalFile();
+            vcl::Dispatch(&form_, [&] { form_.WMDropFiles(files); });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TMainForm& form_;
+};
+} // namespace
+
 void TMainForm::createDocumentsArea() {
+    installEventFilter(new DropFilter(*this));
+    rve_2->setAcceptDrops(false);  // dropped files open as documents
     const auto button = [this](const char* name, const char* caption, void (TMainForm::*handler)(QObject*)) {
         auto* b = new vcl::TButton(this, QString::fromLatin1(name));
         b->SetCaption(QString::fromUtf8(caption));

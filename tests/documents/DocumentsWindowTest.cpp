@@ -383,3 +383,13 @@ TEST_F(DocumentsWindow, NewDocumentsAndReadOnlyCaption) {
     EXPECT_TRUE(form->CustomItem4->Checked());
     EXPECT_EQ(form->windowTitle(), form->LngSpelling21 + QStringLiteral(" - Orvik.1 (") + form->LngSpelling28 + QLatin1Char(')'));
 }
+
+TEST_F(DocumentsWindow, DroppingFilesOpensTheFirstOne) {
+    const QString a = doc("first.txt"), b = doc("second.txt");
+    writeFile(a, "first");
+    writeFile(b, "second");
+    form->WMDropFiles({a, b});
+    EXPECT_EQ(text(), QStringLiteral("first"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("first.txt - Orvik.1"));
+    EXPECT_EQ(form->ListBox5->Items().ToStringList(), QStringList{a});
+}
