@@ -105,8 +105,11 @@ void TMainForm::ApplyInterfaceTexts() {
     HelpMenu->SetCaption(LngMenu11);
     const std::pair<const char*, const QString*> actions[] = {
         {"Spr", &LngMenu55}, {"N22", &LngMenu57}, {"gcg1", &LngMenu56},
-        {"otch", &LngMenu29}, {"Action2", &LngAnother2}, {"toemail", &LngMenu59},
+        {"otch", &LngMenu29}, {"Action2", &LngAnother2}, {"toemail", &LngMenu59}, {"Action1", &LngAnother1},
     };
+#ifdef ORVIK_CALENDAR_AREA
+    ReadCalendarShortCut();
+#endif
     for (const auto& [name, caption] : actions)
         if (auto* a = findChild<vcl::TAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) a->SetCaption(*caption);
 }

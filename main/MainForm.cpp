@@ -69,6 +69,7 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
 #ifdef ORVIK_SETTINGS_AREA
     createSettingsArea();
 #endif
+    addAreaMenuItems();
 
     // Every exception that reaches the application comes here.
     vcl::Application().SetOnException([this](QObject* sender, const std::exception& e) { LogException(sender, e); });

@@ -198,6 +198,7 @@ private:
     void createControls();
     void createLanguageControls(QWidget* central);
     void createToolMenus();
+    void addAreaMenuItems();
     void createTimers();
     void loadTypeLists();
     void installSkinFromCommandLine();

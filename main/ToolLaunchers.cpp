@@ -50,6 +50,15 @@ void TMainForm::createToolMenus() {
     menuBar()->addMenu(HelpMenu->Menu());
 }
 
+// Commands whose actions the areas create.
+void TMainForm::addAreaMenuItems() {
+#ifdef ORVIK_CALENDAR_AREA
+    auto* calendar = new vcl::TMenuItem(ServiceMenu, QStringLiteral("CustomItem124"));
+    calendar->SetLinkedAction(Action1);
+    ServiceMenu->Insert(0, calendar);
+#endif
+}
+
 void TMainForm::PauseAutosave() {
     Timer18->SetEnabled(false);
     avto22->SetEnabled(false);

@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils x11-utils imagemagick
   fonts-dejavu-core fonts-liberation
-  bc python3 python3-ppmd
+  bc python3 python3-ppmd poppler-utils
   clang libclang-rt-14-dev
 )
 

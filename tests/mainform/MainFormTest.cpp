@@ -458,6 +458,12 @@ TEST_F(MainWindowFixture, HelpWithoutAHelpFileOpensNothingAndSaysNothing) {
 TEST_F(MainWindowFixture, MenusTakeTheLanguageTexts) {
     create();
     EXPECT_EQ(form->HelpMenu->Caption(), form->LngMenu11);
-    EXPECT_EQ(form->ServiceMenu->Items(0)->Caption(), form->LngAnother2);
+    const auto item = [&](vcl::TMenuItem* menu, const char* name) {
+        for (int i = 0; i < menu->Count(); ++i)
+            if (menu->Items(i)->Name() == QLatin1String(name)) return menu->Items(i)->Caption();
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(item(form->ServiceMenu, "N17"), form->LngAnother2);
+    EXPECT_EQ(item(form->ServiceMenu, "CustomItem124"), form->LngAnother1);
     EXPECT_EQ(form->HelpMenu->Items(1)->Caption(), form->LngMenu57);
 }
