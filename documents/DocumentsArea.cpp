@@ -94,17 +94,7 @@ void TMainForm::createDocumentsArea() {
     Kodopredeleniy = button("Kodopredeleniy", "", &TMainForm::KodopredeleniyClick);
 
     Button67->OnClick = [this](QObject* s) { Button67Click(s); };
-    // A click runs through the dispatcher, which drops the silent abort; the reading road
-    // that follows a clicked dispatch must still stop when the dispatch refused the file.
-    Button80->OnClick = [this](QObject* s) {
-        dispatchRefused_ = false;
-        try {
-            Button80Click(s);
-        } catch (const vcl::EAbort&) {
-            dispatchRefused_ = true;
-            throw;
-        }
-    };
+    Button80->OnClick = [this](QObject* s) { Button80Click(s); };
     Button83->OnClick = [this](QObject* s) { Button83Click(s); };
     Button26->OnClick = [this](QObject* s) { Button26Click(s); };
     Button58->OnClick = [this](QObject* s) { Button58Click(s); };

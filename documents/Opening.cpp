@@ -78,10 +78,6 @@ void TMainForm::Button46Click(QObject*) {
 }
 
 void TMainForm::Readfile() {
-    if (dispatchRefused_) {
-        dispatchRefused_ = false;
-        vcl::Abort();
-    }
     OptDesSekFile = option(options::OptionId::ChickDesSekFile);
     Timer13Timer(Timer13);
     Button67->SetCaption(LowerExtension(filename->Text()));

@@ -79,7 +79,8 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
     OnClose = [this](QObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
     OnDestroy = [this](QObject* s) { FormDestroy(s); };
 
-    Button63->Click();
+    // The creation handler's exceptions go to the exception event.
+    vcl::Dispatch(this, [this] { Button63->Click(); });
 }
 
 TMainForm::~TMainForm() {

@@ -71,9 +71,18 @@ void TControl::SetHint(const QString& hint) {
     }
 }
 
-void TControl::Click() { Dispatch(this, [this] { if (OnClick) OnClick(this); }); }
+// Called from code, handlers let their exceptions (the silent abort included) reach the
+// caller, as the class library does; only what the user does through a widget is
+// dispatched at the top.
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
 
-void TControl::Changed() { Dispatch(this, [this] { if (OnChange) OnChange(this); }); }
+void TControl::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+void TControl::UserAction(const std::function<void()>& action) { Dispatch(this, action); }
 
 bool TControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched != widget_) return false;
@@ -138,7 +147,7 @@ TButton::TButton(QObject* owner, const QString& name, bool withWidget)
     : TControl(owner, name, withWidget ? new QPushButton : nullptr) {
     if (auto* b = qobject_cast<QPushButton*>(widget_.data())) {
         connect(b, &QPushButton::clicked, this, [this] {
-            Click();
+            UserAction([this] { Click(); });
             if (ModalResult != 0)
                 if (auto* form = qobject_cast<TForm*>(widget_->window())) form->SetModalResult(ModalResult);
         });
@@ -158,7 +167,7 @@ TCheckBox::TCheckBox(QObject* owner, const QString& name, bool withWidget)
         connect(b, &QAbstractButton::clicked, this, [this](bool on) {
             if (on != checked_) {
                 checked_ = on;
-                AfterCheckedChanged(on);
+                UserAction([this, on] { AfterCheckedChanged(on); });
             }
         });
     }
@@ -191,7 +200,7 @@ TRadioButton::TRadioButton(QObject* owner, const QString& name, bool withWidget)
         b->setObjectName(name);
         b->installEventFilter(this);
         connect(b, &QAbstractButton::clicked, this, [this, b] {
-            if (!checked_) SetChecked(true);
+            if (!checked_) UserAction([this] { SetChecked(true); });
             else b->setChecked(true);  // a click on a checked radio button keeps it on
         });
     }
@@ -221,7 +230,7 @@ TEdit::TEdit(QObject* owner, const QString& name, bool withWidget)
     if (auto* e = qobject_cast<QLineEdit*>(widget_.data()))
         connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
             caption_ = t;
-            Changed();
+            UserAction([this] { Changed(); });
         });
 }
 
@@ -347,7 +356,7 @@ private:
 TMemo::TMemo(QObject* owner, const QString& name, bool withWidget)
     : TControl(owner, name, withWidget ? new QPlainTextEdit : nullptr), lines_(std::make_unique<MemoLines>(*this)) {
     if (auto* e = qobject_cast<QPlainTextEdit*>(widget_.data()))
-        connect(e, &QPlainTextEdit::textChanged, this, [this] { Changed(); });
+        connect(e, &QPlainTextEdit::textChanged, this, [this] { UserAction([this] { Changed(); }); });
 }
 
 QString TMemo::Caption() const { return lines_->Text(); }
@@ -393,7 +402,7 @@ private:
 TListBox::TListBox(QObject* owner, const QString& name, bool withWidget)
     : TControl(owner, name, withWidget ? new QListWidget : nullptr), items_(std::make_unique<ListItems>(*this)) {
     if (auto* w = qobject_cast<QListWidget*>(widget_.data()))
-        connect(w, &QListWidget::itemClicked, this, [this] { Click(); });
+        connect(w, &QListWidget::itemClicked, this, [this] { UserAction([this] { Click(); }); });
 }
 
 TListBox::~TListBox() = default;
@@ -464,13 +473,15 @@ TComboBox::TComboBox(QObject* owner, const QString& name, bool withWidget)
         connect(w, &QComboBox::activated, this, [this](int i) {
             itemIndex_ = i;
             caption_ = items_->Get(i);
-            Click();
-            Changed();
+            UserAction([this] {
+                Click();
+                Changed();
+            });
         });
         connect(w, &QComboBox::editTextChanged, this, [this](const QString& t) {
             if (t != caption_) {
                 caption_ = t;
-                Changed();
+                UserAction([this] { Changed(); });
             }
         });
     }

@@ -60,7 +60,8 @@ public:
     QString Hint() const { return hint_; }
     void SetHint(const QString& hint);
 
-    // Runs the click handler through the dispatcher, as a click on the control does.
+    // Runs the click handler. From code its exceptions reach the caller; a click on the
+    // widget runs it through the dispatcher.
     virtual void Click();
 
     TNotifyEvent OnClick;
@@ -76,7 +77,9 @@ public:
     TMouseMoveEvent OnMouseMove;
 
 protected:
-    void Changed();  // runs OnChange through the dispatcher
+    void Changed();  // runs OnChange
+    // Something the user did through the widget: dispatched at the top.
+    void UserAction(const std::function<void()>& action);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QWidget> widget_;

@@ -10,7 +10,7 @@ namespace vcl {
 TMenuItem::TMenuItem(QObject* owner, const QString& name, const QString& caption)
     : TComponent(owner, name), action_(new QAction(this)) {
     SetCaption(caption);
-    connect(action_, &QAction::triggered, this, [this] { Click(); });
+    connect(action_, &QAction::triggered, this, [this] { Dispatch(this, [this] { Click(); }); });
 }
 
 TMenuItem::~TMenuItem() { delete menu_; }
@@ -127,7 +127,7 @@ void TMenuItem::Click() {
         linked_->Execute();
         return;
     }
-    Dispatch(this, [this] { if (OnClick) OnClick(this); });
+    if (OnClick) OnClick(this);
 }
 
 // ---- TAction
@@ -136,7 +136,7 @@ TAction::TAction(QObject* owner, const QString& name, const QString& caption)
     : TComponent(owner, name), action_(new QAction(this)) {
     action_->setText(caption);
     action_->setShortcutContext(Qt::WindowShortcut);
-    connect(action_, &QAction::triggered, this, [this] { Execute(); });
+    connect(action_, &QAction::triggered, this, [this] { Dispatch(this, [this] { Execute(); }); });
 }
 
 QString TAction::Caption() const { return action_->text(); }
@@ -170,7 +170,7 @@ void TAction::AttachTo(QWidget* window) {
 
 bool TAction::Execute() {
     if (!action_->isEnabled()) return false;
-    Dispatch(this, [this] { if (OnExecute) OnExecute(this); });
+    if (OnExecute) OnExecute(this);
     return true;
 }
 

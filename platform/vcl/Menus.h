@@ -90,7 +90,8 @@ public:
     // Makes the shortcut work inside the given window.
     void AttachTo(QWidget* window);
 
-    // Runs the handler through the dispatcher; false when disabled.
+    // Runs the handler (its exceptions reach the caller; a shortcut or a click on a linked
+    // item dispatches at the top); false when disabled.
     bool Execute();
     TNotifyEvent OnExecute;
 

@@ -1,4 +1,5 @@
 // The engineering calculator window driven through its keys, its keyboard and its menu.
+#include "UserActions.h"
 #include "ScriptedMessageBoxes.h"
 
 #include "companion/Calc_Orvik.h"
@@ -35,10 +36,10 @@ protected:
     // is typed key by key ("0,5").
     std::string Keys(const char* sequence) {
         for (const QString& token : QString::fromUtf8(sequence).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (token == QLatin1String("Inv")) form->Inv->SetChecked(!form->Inv->Checked());
-            else if (token == QLatin1String("Hyp")) form->Hyp->SetChecked(!form->Hyp->Checked());
-            else if (vcl::TRadioButton* radio = Radio(token)) radio->SetChecked(true);
-            else if (vcl::TButton* key = Key(token)) key->Click();
+            if (token == QLatin1String("Inv")) testsupport::UserCheck(form->Inv, !form->Inv->Checked());
+            else if (token == QLatin1String("Hyp")) testsupport::UserCheck(form->Hyp, !form->Hyp->Checked());
+            else if (vcl::TRadioButton* radio = Radio(token)) testsupport::UserCheck(radio, true);
+            else if (vcl::TButton* key = Key(token)) testsupport::UserClick(key);
             else
                 for (QChar c : token) {
                     vcl::TButton* digit = Key(QString(c));
@@ -46,7 +47,7 @@ protected:
                         ADD_FAILURE() << "no key " << token.toStdString();
                         break;
                     }
-                    digit->Click();
+                    testsupport::UserClick(digit);
                 }
         }
         return Display();
@@ -409,10 +410,10 @@ TEST(CalcMachineNumbers, ReadingAndWritingDisplayTexts) {
 
 TEST_F(CalcWindow, CopyAndPaste) {
     Keys("1 2 , 5");
-    form->N2->Click();
+    testsupport::UserClick(form->N2);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "12,5");
     QApplication::clipboard()->setText(QStringLiteral("word"));
-    form->N3->Click();
+    testsupport::UserClick(form->N3);
     EXPECT_EQ(Display(), "word") << "pasted unchanged";
     EXPECT_EQ(Keys("4"), "4");
     EXPECT_EQ(form->N2->Caption().toStdString(), "Копировать  Ctrl+C");

@@ -1,3 +1,4 @@
+#include "UserActions.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 #include "calendar/Kalendar.h"
@@ -194,7 +195,7 @@ TEST_F(KalendarFixture, CopyPutsTheWholeNoteOnTheClipboard) {
     create();
     click(QDate(2009, 3, 12));
     QApplication::clipboard()->clear();
-    form->SeSkinButton1->Click();
+    testsupport::UserClick(form->SeSkinButton1);
     EXPECT_EQ(QApplication::clipboard()->text(), form->Label1->toPlainText());
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("long note long note")));
 }
@@ -223,7 +224,7 @@ TEST_F(KalendarFixture, MonthCalendarIsCentredInItsFrame) {
     for (const auto& c : cases) {
         form->SeSkinGroupBox2->resize(c.frame, 185);
         form->JvMonthCalendar1->resize(c.calendar, form->JvMonthCalendar1->height());
-        form->Button2->Click();
+        testsupport::UserClick(form->Button2);
         EXPECT_EQ(form->JvMonthCalendar1->x(), c.left);
         EXPECT_EQ(form->JvMonthCalendar1->y(), 18);
     }
@@ -392,7 +393,7 @@ TEST_F(MainWindowCalendar, CommandOpensTheCalendarModallyAndFreesIt) {
         note = k.Label1->toPlainText();
         k.Close();
     });
-    main->Action1->Execute();
+    testsupport::UserClick(main->Action1);
     EXPECT_EQ(owner, main.get());
     EXPECT_EQ(caption, QStringLiteral("Calendar"));
     EXPECT_EQ(note, QStringLiteral("Christmas Day"));

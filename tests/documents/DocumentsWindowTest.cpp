@@ -1,3 +1,4 @@
+#include "UserActions.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 #include "documents/DocumentGlobals.h"
@@ -67,7 +68,7 @@ struct DocumentsWindow : ::testing::Test {
     QString doc(const char* name) const { return docs.filePath(QString::fromUtf8(name)); }
     void open(const QString& path) {
         chosen = path;
-        form->FileOpenCmd->Execute();
+        testsupport::UserClick(form->FileOpenCmd);
     }
     void type(const QString& text) {
         QTextCursor cursor(form->RichDoc->Document());
@@ -82,7 +83,7 @@ struct DocumentsWindow : ::testing::Test {
             SaveAsUnicode = encoding == -1 ? 1 : 0;
             SaveAsConfirmed = 1;
         };
-        form->FileSaveAsCmd->Execute();
+        testsupport::UserClick(form->FileSaveAsCmd);
     }
 };
 
@@ -106,7 +107,7 @@ TEST_F(DocumentsWindow, Windows1251TextOpensPlainAndSavesTheSameBytes) {
     type(QStringLiteral("!"));
     EXPECT_TRUE(form->DocumentModified());
     EXPECT_EQ(form->RzStatusPane1->text(), form->LngSpelling20);
-    form->FileSaveCmd->Execute();
+    testsupport::UserClick(form->FileSaveCmd);
     EXPECT_EQ(readFile(path), text::ToCp1251(kRussian + QStringLiteral("!")));
     EXPECT_FALSE(form->DocumentModified());
     EXPECT_TRUE(form->RzStatusPane1->text().isEmpty());
@@ -121,7 +122,7 @@ TEST_F(DocumentsWindow, Utf16TextOfEitherOrderOpensAsUnicodeAndSavesLittleEndian
         EXPECT_EQ(text(), kRussian) << codePage;
         EXPECT_EQ(form->RzStatusPane7->text(), QStringLiteral("TxT-(Uni)"));
         type(QStringLiteral("ё"));
-        form->FileSaveCmd->Execute();
+        testsupport::UserClick(form->FileSaveCmd);
         EXPECT_EQ(readFile(path), richview::EncodeText(kRussian + QStringLiteral("ё"), richview::kUtf16LE, true)) << codePage;
     }
 }
@@ -130,7 +131,7 @@ TEST_F(DocumentsWindow, Utf8TextKeepsItsBytesAndSaveAsWritesUtf8) {
     const QString path = doc("utf8.txt");
     writeFile(path, kRussian.toUtf8());
     open(path);  // read as 8-bit text: the code-page commands convert it on request
-    form->FileSaveCmd->Execute();
+    testsupport::UserClick(form->FileSaveCmd);
     EXPECT_EQ(readFile(path), kRussian.toUtf8());
 
     form->FileNew2(nullptr);
@@ -157,7 +158,7 @@ TEST_F(DocumentsWindow, RtfOpensRichAndRoundTrips) {
     EXPECT_EQ(form->RzStatusPane7->text(), QStringLiteral("RTF"));
     EXPECT_EQ(text(), QStringLiteral("plain жирный"));
     type(QStringLiteral("."));
-    form->FileSaveCmd->Execute();
+    testsupport::UserClick(form->FileSaveCmd);
     EXPECT_TRUE(readFile(path).startsWith("{\\rtf1"));
     richview::TRichDocument back;
     ASSERT_TRUE(richview::LoadRtfFile(back, path));
@@ -243,7 +244,7 @@ TEST_F(DocumentsWindow, SaveChangesQuestionYesNoCancel) {
             EXPECT_EQ(name, path);
             return QString::fromLatin1(c.answer);
         };
-        form->FileNewCmd->Execute();
+        testsupport::UserClick(form->FileNewCmd);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(readFile(path), QByteArray(c.onDisk)) << c.answer;
         EXPECT_EQ(form->CurrentFileName == form->LngSpelling21, c.newDocument) << c.answer;
@@ -253,7 +254,7 @@ TEST_F(DocumentsWindow, SaveChangesQuestionYesNoCancel) {
     }
     // an unmodified document asks nothing
     form->ShowSaveChangesWindow = [](const QString&) -> QString { ADD_FAILURE(); return QStringLiteral("3"); };
-    form->FileNewCmd->Execute();
+    testsupport::UserClick(form->FileNewCmd);
 }
 
 TEST_F(DocumentsWindow, UntitledYesThatLeavesSaveAsCancelsTheCommand) {
@@ -261,7 +262,7 @@ TEST_F(DocumentsWindow, UntitledYesThatLeavesSaveAsCancelsTheCommand) {
     type(QStringLiteral("draft"));
     form->ShowSaveChangesWindow = [](const QString&) { return QStringLiteral("1"); };
     form->ShowSaveAsDialog = [] {};  // left without saving
-    form->FileNewCmd->Execute();
+    testsupport::UserClick(form->FileNewCmd);
     EXPECT_EQ(text(), QStringLiteral("draft"));
     EXPECT_TRUE(form->DocumentModified());
 }
@@ -277,9 +278,9 @@ TEST_F(DocumentsWindow, SaveChangesWindowAnswersThroughItsButtonsAndEscape) {
         window.ShowModal();
         return window.Label1->text();
     };
-    EXPECT_TRUE(ask([](TConf_info& w) { w.Button2->Click(); }).contains(QStringLiteral("/d/a.txt")));
+    EXPECT_TRUE(ask([](TConf_info& w) { testsupport::UserClick(w.Button2); }).contains(QStringLiteral("/d/a.txt")));
     EXPECT_EQ(answer, QStringLiteral("2"));
-    ask([](TConf_info& w) { w.Button1->Click(); });
+    ask([](TConf_info& w) { testsupport::UserClick(w.Button1); });
     EXPECT_EQ(answer, QStringLiteral("1"));
     ask([](TConf_info& w) { w.Close(); });
     EXPECT_EQ(answer, QStringLiteral("3"));
@@ -293,7 +294,7 @@ TEST_F(DocumentsWindow, FailedSaveKeepsTheOldFileAndTheModifiedState) {
     form->CheckBox8->SetChecked(true);
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("_temp")));  // the copy cannot be written
     testsupport::ScriptedMessageBoxes boxes;
-    form->FileSaveCmd->Execute();
+    testsupport::UserClick(form->FileSaveCmd);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, form->LngMenu68);
     EXPECT_EQ(readFile(path), QByteArray("original"));
@@ -301,7 +302,7 @@ TEST_F(DocumentsWindow, FailedSaveKeepsTheOldFileAndTheModifiedState) {
     EXPECT_EQ(form->RzStatusPane1->text(), form->LngSpelling20);
 
     QDir(path + QStringLiteral("_temp")).removeRecursively();
-    form->FileSaveCmd->Execute();  // with the backup option the copy replaces the file
+    testsupport::UserClick(form->FileSaveCmd);  // with the backup option the copy replaces the file
     EXPECT_EQ(readFile(path), QByteArray("original changed"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("_temp")));
 }
@@ -322,7 +323,7 @@ TEST_F(DocumentsWindow, OpenedFilesEnterTheRecentListAndVanishedOnesLeaveIt) {
         EXPECT_EQ(reg.ReadString(QStringLiteral("MRUList")), QStringLiteral("ba"));
         EXPECT_EQ(reg.ReadString(QStringLiteral("a")), a);
     }
-    form->RecentItems[1]->Click();
+    testsupport::UserClick(form->RecentItems[1]);
     EXPECT_EQ(text(), QStringLiteral("A"));
     EXPECT_EQ(form->ListBox5->Items()[0], a);
 
@@ -331,7 +332,7 @@ TEST_F(DocumentsWindow, OpenedFilesEnterTheRecentListAndVanishedOnesLeaveIt) {
     EXPECT_EQ(form->ListBox5->Items().ToStringList(), QStringList{a});
     QFile::remove(a);
     testsupport::ScriptedMessageBoxes boxes;
-    form->RecentItems[0]->Click();
+    testsupport::UserClick(form->RecentItems[0]);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, form->LngMenu77);
     EXPECT_EQ(form->ListBox5->Items().Count(), 0);

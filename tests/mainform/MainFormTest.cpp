@@ -295,11 +295,12 @@ struct CommandLineStart : MainWindowFixture {
         win::TIniFile ini(options::OptionsFilePath());
         ini.WriteBool(QStringLiteral("Chick"), QStringLiteral("ExecFile"), execFile);
         ini.WriteInteger(QStringLiteral("Chick"), QStringLiteral("SkinMeny3"), skins);
+        ini.WriteBool(QStringLiteral("Chick"), QStringLiteral("Des_SekFile"), true);  // no protection question
     }
     void start(const QString& file) {
         create({QStringLiteral("\"") + file + QStringLiteral("\"")});
         form->show();
-        form->Timer6Timer(nullptr);  // the delayed start, without waiting for the timer
+        form->Timer6->Fire();  // the delayed start, without waiting for the timer
     }
     QString copied() const { return ProgramFolder() + QStringLiteral("Skins/blue.xskn"); }
 };
@@ -361,7 +362,7 @@ TEST_F(CommandLineStart, EveryNoLeavesTheOptionsFileAsItWas) {
         {
             testsupport::ScriptedMessageBoxes boxes;
             for (int a : c.answers) boxes.Answer(a);
-            form->Button66->Click();
+            vcl::Dispatch(nullptr, [&] { form->Button66->Click(); });
             EXPECT_EQ(boxes.shown.size(), c.answers.size());
         }
         EXPECT_EQ(testsupport::ReadProgramFile(QString::fromLatin1(options::kOptionsFileName)), before);

@@ -2,6 +2,7 @@
 #include "vcl/Forms.h"
 
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(Forms, ModalResultAndExceptionFromModalWindow) {
     script.Then([&](TForm& f) {
         EXPECT_EQ(&f, &form);
         EXPECT_TRUE(f.Modal());
-        ok.Click();
+        static_cast<QPushButton*>(ok.Widget())->click();  // the user's click: dispatched
         f.SetModalResult(mrOk);
     });
     EXPECT_EQ(form.ShowModal(), mrOk);

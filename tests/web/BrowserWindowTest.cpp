@@ -1,5 +1,6 @@
 // The preview browser window: the hand-over in options "WAB" "WabBrName", navigation,
 // history and the reset to "No" on close.
+#include "UserActions.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 
@@ -155,10 +156,10 @@ TEST_F(Browser, TheSecondRequestOfTheStartAddressAddsNothing) {
 
 TEST_F(Browser, SizeButtonsSetTheWholeClientArea) {
     auto b = Open();
-    b->Size800->Click();
+    testsupport::UserClick(b->Size800);
     EXPECT_EQ(b->size(), QSize(800, 600));
     EXPECT_LT(b->WebBrowser1->height(), 600);
-    b->Size640->Click();
+    testsupport::UserClick(b->Size640);
     EXPECT_EQ(b->size(), QSize(640, 480));
 }
 

@@ -1,5 +1,6 @@
 // The HTML page wizard window: its page, the hand-over in options "WAB" "WabName", the
 // colour rows and the texts.
+#include "UserActions.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 
@@ -48,7 +49,7 @@ TEST_F(Wizard, DoneWithDefaultsWritesTheNinelinePageAndHandsItsNameOver) {
     EXPECT_EQ(w->Caption(), QStringLiteral("Мастер html - файла"));
     EXPECT_EQ(w->Namehtml->Text(), DefaultPage());
     EXPECT_TRUE(w->Button1->Enabled());
-    w->Button1->Click();
+    testsupport::UserClick(w->Button1);
     EXPECT_EQ(ReadFile(DefaultPage()), vaskel::web::WebPageBytes({}));
     EXPECT_EQ(ReadFile(DefaultPage()).count("\r\n"), 8);
     EXPECT_EQ(WabName(), DefaultPage());
@@ -66,7 +67,7 @@ TEST_F(Wizard, TheFieldsOfBothPagesMakeThePage) {
     w->SeSkinComboBox1->SetItemIndex(w->SeSkinComboBox1->Items().IndexOf(QStringLiteral("koi8-r")));
     w->SeSkinCheckBox1->SetChecked(false);
     w->SeSkinEdit2->SetText(QStringLiteral("#abcdef"));
-    w->Button1->Click();
+    testsupport::UserClick(w->Button1);
     const QByteArray expected = text::ToCp1251(QStringLiteral(
         "<!DOCTYPE html PUBLIC\"-//W3C//DTD HTML 3.2 //RU\">\r\n<html>\r\n<head>\r\n<title>Заголовок</title>\r\n"
         " <meta http-equiv=\"Content-Type\" content=\"text/html; Charset=koi8-r\">\r\n"
@@ -81,7 +82,7 @@ TEST_F(Wizard, CancelAndTheCloseBoxWriteNo) {
         win::TIniFile(OptionsPath()).WriteString("WAB", "WabName", "before");
         auto w = Open();
         if (closeBox) w->close();
-        else w->Button2->Click();
+        else testsupport::UserClick(w->Button2);
         EXPECT_EQ(WabName(), QStringLiteral("No")) << closeBox;
         EXPECT_FALSE(w->isVisible());
         EXPECT_FALSE(QFile::exists(DefaultPage()));
@@ -94,7 +95,7 @@ TEST_F(Wizard, APageThatCannotBeWrittenKeepsTheWindowOpenAndTheHandOverUntouched
     auto w = Open();
     const QString bad = testsupport::ProgramFolder() + QStringLiteral("no/such/folder/p.html");
     w->Namehtml->SetText(bad);
-    w->Button1->Click();
+    testsupport::UserClick(w->Button1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Cannot create file"))) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(WabName(), QStringLiteral("before"));
@@ -131,14 +132,14 @@ TEST_F(Wizard, TheSaveDialogReplacesTheNameOnlyWhenConfirmed) {
         preset = name;
         return false;
     };
-    w->TeButton1->Click();
+    testsupport::UserClick(w->TeButton1);
     EXPECT_EQ(preset, DefaultPage());
     EXPECT_EQ(w->Namehtml->Text(), DefaultPage());
     w->ExecuteSaveDialog = [](QString& name) {
         name = QStringLiteral("/x/chosen");
         return true;
     };
-    w->TeButton1->Click();
+    testsupport::UserClick(w->TeButton1);
     EXPECT_EQ(w->Namehtml->Text(), QStringLiteral("/x/chosen"));
 }
 
@@ -161,13 +162,13 @@ TEST_F(Wizard, ACancelledColourDialogRewritesTheFieldInCanonicalForm) {
     vcl::TColor preset = -1;
     w->ExecuteColorDialog = [&](vcl::TColor& c) { preset = c; };
     w->SeSkinEdit5->SetText(QStringLiteral("#ff0000"));
-    w->SeSkinButton5->Click();
+    testsupport::UserClick(w->SeSkinButton5);
     EXPECT_EQ(preset, vcl::clRed);
     EXPECT_EQ(w->SeSkinEdit5->Text(), QStringLiteral("#FF0000"));
     EXPECT_EQ(w->PreviewColor(5), QColor(255, 0, 0));
 
     w->ExecuteColorDialog = [](vcl::TColor& c) { c = 0x563412; };
-    w->SeSkinButton2->Click();
+    testsupport::UserClick(w->SeSkinButton2);
     EXPECT_EQ(w->SeSkinEdit2->Text(), QStringLiteral("#123456"));
     EXPECT_EQ(w->PreviewColor(2), QColor(0x12, 0x34, 0x56));
 }
@@ -183,13 +184,13 @@ TEST_F(Wizard, AFieldWithFewerThanSixDigitsOpensTheDialogAtBlackAndBadDigitsDoNo
         preset = c;
     };
     w->SeSkinEdit3->SetText(QStringLiteral("12"));
-    w->SeSkinButton3->Click();
+    testsupport::UserClick(w->SeSkinButton3);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(preset, vcl::clBlack);
     EXPECT_EQ(w->SeSkinEdit3->Text(), QStringLiteral("#000000"));
 
     w->SeSkinEdit4->SetText(QStringLiteral("#zz0000"));
-    w->SeSkinButton4->Click();
+    testsupport::UserClick(w->SeSkinButton4);
     EXPECT_EQ(opened, 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("is not a valid integer value")));
@@ -200,12 +201,12 @@ TEST_F(Wizard, PreviewClicksRunTheirRowOnlyWhileItIsEnabled) {
     auto w = Open();
     int opened = 0;
     w->ExecuteColorDialog = [&](vcl::TColor&) { ++opened; };
-    w->LinkLabel->Click();
-    w->PreviewPanel->Click();
+    testsupport::UserClick(w->LinkLabel);
+    testsupport::UserClick(w->PreviewPanel);
     EXPECT_EQ(opened, 0);
     w->SeSkinCheckBox1->SetChecked(false);
     vcl::TControl* previews[] = {w->LinkLabel, w->VisitedLabel, w->ActiveLabel, w->BodyTextLabel, w->PreviewPanel};
-    for (auto* p : previews) p->Click();
+    for (auto* p : previews) testsupport::UserClick(p);
     EXPECT_EQ(opened, 5);
 }
 
