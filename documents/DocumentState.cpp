@@ -1,5 +1,6 @@
 // Document state: caption, modified pane, load progress, read-only mode, the rich-text and
 // plain-text command sets, the format and size panes and the action glyph.
+#include "richview/PageEditor.h"
 #include "DocumentGlobals.h"
 #include "StatusGlyph.h"
 #include "core/DocumentRules.h"
@@ -114,7 +115,7 @@ void TMainForm::ApplyReadOnlyState() {
         DisableFormattingCommands();
         DisableFormattingCommands();
     }
-    rve_2->setReadOnly(readOnly);
+    rve_2->SetReadOnly(readOnly);
     clickNamed("Button94");
     SetDocumentFileName(filename->Text());
 }
@@ -164,9 +165,9 @@ void TMainForm::ConfirmModifyReadOnly() {
 
 void TMainForm::CustomItem4Click(QObject*) {
     // The markup editor joins this toggle when it is part of the window.
-    const bool readOnly = !rve_2->isReadOnly();
+    const bool readOnly = !rve_2->ReadOnly();
     CustomItem4->SetChecked(readOnly);
-    rve_2->setReadOnly(readOnly);
+    rve_2->SetReadOnly(readOnly);
     ApplyReadOnlyState();
     if (!readOnly && RzStatusPane6->Enabled()) {
         EnableFormattingCommands();

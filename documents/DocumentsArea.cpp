@@ -1,5 +1,6 @@
 // The documents area of the main window: its controls, the File menu commands and the
 // shared state of the documents roads.
+#include "richview/PageEditor.h"
 #include "DocumentGlobals.h"
 #include "StatusGlyph.h"
 #include "main/MainForm.h"

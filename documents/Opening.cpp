@@ -1,5 +1,6 @@
 // Opening: the open command, the reading road, the format dispatch, the readers, the
 // loader into the rich surface, pictures and dropped files.
+#include "richview/PageEditor.h"
 #include "DocumentGlobals.h"
 #include "StatusGlyph.h"
 #include "core/DocumentRules.h"
@@ -135,7 +136,7 @@ void TMainForm::Readfile() {
     {
         const bool readOnly = option(options::OptionId::ChickTolkochten);
         CustomItem4->SetChecked(readOnly);
-        rve_2->setReadOnly(readOnly);
+        rve_2->SetReadOnly(readOnly);
     }
     RichDoc->ClearUndo();
     clickNamed("ecl");
@@ -153,7 +154,7 @@ void TMainForm::Readfile() {
             CustomItem4->SetChecked(true);
             setReadOnlyLock(true);
             ApplyReadOnlyState();
-            rve_2->setReadOnly(true);
+            rve_2->SetReadOnly(true);
         }
     };
 

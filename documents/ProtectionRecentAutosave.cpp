@@ -1,4 +1,5 @@
 // File protection, the recent-file list and autosave.
+#include "richview/PageEditor.h"
 #include "DocumentGlobals.h"
 #include "StatusGlyph.h"
 #include "core/Autosave.h"

@@ -1,4 +1,5 @@
 // New documents, the save-changes question, Save and Save As.
+#include "richview/PageEditor.h"
 #include "DocumentGlobals.h"
 #include "SaveQuestion.h"
 #include "StatusGlyph.h"
@@ -364,7 +365,7 @@ void TMainForm::FileSaveAs(QObject*) {
             CustomItem4->SetChecked(readOnly);
             setReadOnlyLock(readOnly);
             ApplyReadOnlyState();
-            rve_2->setReadOnly(readOnly);
+            rve_2->SetReadOnly(readOnly);
         }
         holdName();
         Edit14->SetText(chosen);

@@ -2,7 +2,9 @@
 
 #include "CompanionLibrary.h"
 #include "main/options/OptionsFile.h"
+#include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
+#include "richview/Rulers.h"
 #include "vcl/Graphics.h"
 #include "win/Paths.h"
 
@@ -13,6 +15,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTime>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
@@ -95,10 +98,18 @@ void TMainForm::createControls() {
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     RichDoc = new richview::TRichDocument(this);
-    rve_2 = new QTextEdit(central);
+    rve_2 = new richview::TPageEditor(RichDoc, central);
     rve_2->setObjectName(QStringLiteral("rve_2"));
-    rve_2->setDocument(RichDoc->Document());
-    layout->addWidget(rve_2);
+    RVRuler1_s = new richview::THorizontalRuler(rve_2, central);
+    RVRuler1_s->setObjectName(QStringLiteral("RVRuler1_s"));
+    rulVertical_s = new richview::TVerticalRuler(rve_2, central);
+    rulVertical_s->setObjectName(QStringLiteral("rulVertical_s"));
+    auto* surface = new QGridLayout;
+    surface->setSpacing(0);
+    surface->addWidget(RVRuler1_s, 0, 1);
+    surface->addWidget(rulVertical_s, 1, 0);
+    surface->addWidget(rve_2, 1, 1);
+    layout->addLayout(surface, 1);
     setCentralWidget(central);
     Editor = new QTextEdit;  // never shown
     Editor->setParent(this);

@@ -17,6 +17,9 @@ class QProgressBar;
 class QTextEdit;
 namespace richview {
 class TRichDocument;
+class TPageEditor;
+class THorizontalRuler;
+class TVerticalRuler;
 }
 
 class TMainForm;
@@ -120,9 +123,11 @@ public:
     int CurrentDeltaHue = 0;
     int CurrentBrightness = 0;
 
-    // ---- surfaces: the document and its view (a plain view until the page editor lands)
+    // ---- surfaces: the document, its page editor and rulers
     richview::TRichDocument* RichDoc = nullptr;
-    QTextEdit* rve_2 = nullptr;
+    richview::TPageEditor* rve_2 = nullptr;
+    richview::THorizontalRuler* RVRuler1_s = nullptr;
+    richview::TVerticalRuler* rulVertical_s = nullptr;
     QTextEdit* Editor = nullptr;  // invisible work buffer
     bool DocumentModified() const;
     void SetDocumentModified(bool modified);

@@ -1,4 +1,5 @@
 // Show handler, delayed start and the command-line start of the main window.
+#include "richview/PageEditor.h"
 #include "MainForm.h"
 
 #include "main/options/OptionsFile.h"

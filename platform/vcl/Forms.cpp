@@ -13,6 +13,7 @@ namespace {
 struct DriverState {
     bool installed = false;
     std::deque<ModalDriver::Action> queue;
+    ModalDriver::Action unscripted;
 };
 // Kept on the application object, which host and companion library share, so that a test
 // in the host also drives the modal windows of the library's own copy of this layer.
@@ -37,6 +38,10 @@ bool ModalDriver::Active() { return drivers().installed; }
 void ModalDriver::Install(bool on) {
     drivers().installed = on;
     if (!on) drivers().queue.clear();
+}
+void ModalDriver::SetUnscripted(Action hook) { drivers().unscripted = std::move(hook); }
+void ModalDriver::Unscripted(TForm& form) {
+    if (drivers().unscripted) drivers().unscripted(form);
 }
 int ModalDriver::Pending() { return static_cast<int>(drivers().queue.size()); }
 std::optional<ModalDriver::Action> ModalDriver::Take() {
@@ -100,6 +105,7 @@ int TForm::ShowModal() {
         auto action = ModalDriver::Take();
         QTimer::singleShot(0, this, [this, action] {
             if (action) Dispatch(this, [&] { (*action)(*this); });
+            else ModalDriver::Unscripted(*this);
             if (loop_ && modalResult_ == mrNone) SetModalResult(mrCancel);  // never leave a test hanging
         });
     }

@@ -79,6 +79,10 @@ public:
     static void Install(bool on);
     static int Pending();
     static std::optional<Action> Take();
+    // Called for a modal form that finds no action (tests report it); the form then closes
+    // with mrCancel.
+    static void SetUnscripted(Action hook);
+    static void Unscripted(TForm& form);
 };
 
 } // namespace vcl

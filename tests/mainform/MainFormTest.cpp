@@ -1,6 +1,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 #include "main/AboutBox.h"
+#include "documents/SaveQuestion.h"
 #include "main/CompanionLibrary.h"
 #include "main/MainForm.h"
 #include "main/options/DefaultOptions.h"
@@ -215,13 +216,16 @@ TEST_F(MainWindowFixture, CloseWritesTheExitKeys) {
 TEST_F(MainWindowFixture, FailedOptionsWriteRefusesTheCloseAndKeepsTheDocument) {
     create();
     form->show();
-    form->rve_2->setPlainText(QStringLiteral("unsaved work"));
+    form->RichDoc->InsertText(QStringLiteral("unsaved work"));
     // the options file cannot be written: its name is taken by a folder
     ASSERT_TRUE(QFile::remove(options::OptionsFilePath()));
     ASSERT_TRUE(QDir().mkpath(options::OptionsFilePath()));
+    testsupport::ModalScript script;
+    script.Then([](vcl::TForm& question) { static_cast<TConf_info&>(question).Button2->Click(); });  // "No"
     form->Close();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->rve_2->toPlainText(), QStringLiteral("unsaved work"));
+    EXPECT_EQ(form->RichDoc->GetPlainText(), QStringLiteral("unsaved work"));
+    EXPECT_TRUE(form->DocumentModified());
     QDir(options::OptionsFilePath()).removeRecursively();
 }
 

@@ -35,12 +35,12 @@ private:
     vcl::IMessageBoxService* previous_ = nullptr;
 };
 
-// Installs the modal driver for the lifetime of the object: modal forms run the pushed
-// actions, and a form with no action left closes with mrCancel instead of blocking.
+// The modal driver is always on in tests: modal forms run the pushed actions in order, and a
+// form with no action fails the test and closes with mrCancel instead of blocking.
 class ModalScript {
 public:
     ModalScript() { vcl::ModalDriver::Install(true); }
-    ~ModalScript() { vcl::ModalDriver::Install(false); }
+    ~ModalScript() { vcl::ModalDriver::Install(true); }  // drops what was not used
     void Then(vcl::ModalDriver::Action action) { vcl::ModalDriver::Push(std::move(action)); }
 };
 

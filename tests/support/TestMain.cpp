@@ -30,7 +30,7 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         win::SetProgramFolderForTesting(QString());
-        vcl::ModalDriver::Install(false);
+        vcl::ModalDriver::Install(true);
         vcl::Application().SetOnException(nullptr);
         currentDir.reset();
     }
@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     static testsupport::UnexpectedMessageBoxes unexpected;
     vcl::SetMessageBoxService(&unexpected);
+    vcl::ModalDriver::Install(true);
+    vcl::ModalDriver::SetUnscripted([](vcl::TForm& form) {
+        ADD_FAILURE() << "unexpected modal window: " << form.objectName().toStdString() << " \""
+                      << form.Caption().toStdString() << "\"";
+    });
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::PerTestFolders);
     return RUN_ALL_TESTS();
 }

@@ -78,6 +78,7 @@ TEST(Dispatch, TimerIntervalAndEnabled) {
 
 TEST(Forms, ModalResultAndExceptionFromModalWindow) {
     ExceptionLog log;
+    const auto previousHook = [](TForm& f) { ADD_FAILURE() << "unexpected modal window " << f.objectName().toStdString(); };
     testsupport::ModalScript script;
     TForm form;
     TButton ok(&form, QStringLiteral("Button1"), true);
@@ -90,8 +91,15 @@ TEST(Forms, ModalResultAndExceptionFromModalWindow) {
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(log.messages, QStringList{QStringLiteral("inside modal")});
-    // no action left: the form closes with Cancel instead of blocking
+    // no action left: the form is reported and closes with Cancel instead of blocking
+    int unscripted = 0;
+    ModalDriver::SetUnscripted([&](TForm& f) {
+        EXPECT_EQ(&f, &form);
+        ++unscripted;
+    });
     EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(unscripted, 1);
+    ModalDriver::SetUnscripted(previousHook);
 }
 
 TEST(Forms, CloseQueryCanRefuseAndCloseEndsModalWithCancel) {
