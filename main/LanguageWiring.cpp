@@ -102,6 +102,10 @@ void TMainForm::ApplyInterfaceTexts() {
     FileMenu->SetCaption(LngMenu9);
     FileExitCmd->SetCaption(LngMenu42);
     ServiceMenu->SetCaption(LngMenu10);
+    EditMenu->SetCaption(LngMenu2);
+    ViewMenu->SetCaption(LngMenu169);
+    InsertMenu->SetCaption(LngMenu4);
+    FormatMenu->SetCaption(LngMenu3);
     HelpMenu->SetCaption(LngMenu11);
     const std::pair<const char*, const QString*> actions[] = {
         {"Spr", &LngMenu55}, {"N22", &LngMenu57}, {"gcg1", &LngMenu56},

@@ -66,6 +66,21 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
 #ifdef ORVIK_TEXTTOOLS_AREA
     createTextToolsArea();
 #endif
+#ifdef ORVIK_ARCHIVE_AREA
+    createArchiveArea();
+#endif
+#ifdef ORVIK_SAVEAS_AREA
+    createSaveAsArea();
+#endif
+#ifdef ORVIK_FIND_AREA
+    createFindArea();
+#endif
+#ifdef ORVIK_PRINT_AREA
+    createPrintArea();
+#endif
+#ifdef ORVIK_STARTUP_AREA
+    createStartupArea();
+#endif
 #ifdef ORVIK_CALENDAR_AREA
     createCalendarArea();
 #endif
@@ -197,6 +212,15 @@ void TMainForm::createControls() {
     exitItem->SetLinkedAction(FileExitCmd);
     FileMenu->Add(exitItem);
     menuBar()->addMenu(FileMenu->Menu());
+    const auto topMenu = [this](const char* name, const char* caption) {
+        auto* m = new vcl::TMenuItem(this, QString::fromLatin1(name), QString::fromLatin1(caption));
+        menuBar()->addMenu(m->Menu());
+        return m;
+    };
+    EditMenu = topMenu("Edit1", "Edit");
+    ViewMenu = topMenu("View1", "View");
+    InsertMenu = topMenu("Insert1", "Insert");
+    FormatMenu = topMenu("Format1", "Format");
     createToolMenus();
     MainMenu1 = FileMenu;
     CustomItem4 = new vcl::TMenuItem(this, QStringLiteral("CustomItem4"), QStringLiteral("Only reading"));

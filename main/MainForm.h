@@ -146,6 +146,8 @@ public:
     vcl::TMenuItem *MainMenu1, *CustomItem4, *CustomItem31, *pere, *BackgroundMenu, *FileMenu;
     vcl::TAction* FileExitCmd;
     vcl::TMenuItem *HelpMenu, *ServiceMenu;
+    // Top-level menus that the areas fill: Edit, View, Insert, Format (in this order after File).
+    vcl::TMenuItem *EditMenu, *ViewMenu, *InsertMenu, *FormatMenu;
     vcl::TAction *Spr, *otch, *Action2, *toemailCmd;
     QLabel *RzStatusPane8, *RzStatusPane10;
     vcl::TLabel* AHMClock3;  // the clock: time, or the date when its tag is set
@@ -171,6 +173,21 @@ public:
 #endif
 #if __has_include("editing/MainFormTextTools.inc")
 #include "editing/MainFormTextTools.inc"
+#endif
+#if __has_include("documents/MainFormArchive.inc")
+#include "documents/MainFormArchive.inc"
+#endif
+#if __has_include("documents/MainFormSaveAs.inc")
+#include "documents/MainFormSaveAs.inc"
+#endif
+#if __has_include("editing/MainFormFind.inc")
+#include "editing/MainFormFind.inc"
+#endif
+#if __has_include("editing/MainFormPrint.inc")
+#include "editing/MainFormPrint.inc"
+#endif
+#if __has_include("main/MainFormStartup.inc")
+#include "main/MainFormStartup.inc"
 #endif
 #if __has_include("calendar/MainFormCalendar.inc")
 #include "calendar/MainFormCalendar.inc"
