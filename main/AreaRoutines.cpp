@@ -9,10 +9,6 @@ void TMainForm::ReadConfiguration335() {}
 
 void TMainForm::AutoConvertToWin1251() {}
 void TMainForm::SeSkinPanel4444Click(QObject*) {}
-void TMainForm::FillFontNameList() {}
-void TMainForm::SelectionChange() {}
-void TMainForm::UpdateUndoRedoItems() {}
-void TMainForm::BackgroundItemClick(QObject*) {}
 
 void TMainForm::ApplySkin(const QString& skinFile, int deltaHue, int brightness) {
     if (!QFileInfo::exists(skinFile)) throw vcl::Exception(QStringLiteral("Skin file not found: %1").arg(skinFile));
