@@ -1,0 +1,85 @@
+#pragma once
+// The settings dialog: a tree of pages on the left, the pages on the right, Apply, OK and
+// Cancel at the bottom. The options come from and go to the options file; what they do in
+// the main window goes through the SettingsHost.
+#include "settings/dialog/SettingsHost.h"
+#include "settings/dialog/core/OptionsModel.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+
+#include <QString>
+
+#include <map>
+
+class QStackedWidget;
+class QTreeWidget;
+class QTabWidget;
+class QLabel;
+
+namespace settingsdlg {
+
+// Variables of the dialog's unit: they keep their values between two showings.
+struct DialogUnitState {
+    QString DlgLanguageFile;
+    QString DlgThemeFile;
+    bool DlgSkinsEverywhere = false;
+    int DlgDeltaHue = 0;
+    int DlgDeltaBrightness = 0;
+    int DlgAutosaveInterval = 0;
+    int DlgBackgroundColour = 0;
+    int DlgRulerColour = 0;
+    int DlgStatusBarColour = 0;
+    int DlgMagnetDistance = 0;
+    int DlgMenuShadow = 0;
+    int DlgSpaceCount = 0;
+    int OptPorametrTimeAutoReadNedFile = 30000;
+    bool OptionsDialogReady = false;
+    bool DlgLanguageChangeRunning = false;
+    int ThemePreviewState = 0;
+};
+DialogUnitState& UnitState();
+
+} // namespace settingsdlg
+
+class TOptions_editor : public vcl::TForm {
+    Q_OBJECT
+public:
+    TOptions_editor(QWidget* owner, settingsdlg::SettingsHost& host);
+    ~TOptions_editor() override;
+
+    void FormCreate(QObject* sender);
+    void ReadConfiguration223();
+    void ReadConfigurationla();
+    void SeSkinButton1Click(QObject* sender);          // Apply
+    void SeSkinTabContro12222Change(QObject* sender);  // Cancel
+    void FormCloseQuery(QObject* sender, bool& canClose);
+    void FormClose(QObject* sender, vcl::TCloseAction& action);
+    void SeSkinCheckBox1Click(QObject* sender);        // key sounds
+    void ShowProtectionStatus();
+
+    // The controls by name: check boxes, radio buttons, edits and combo boxes.
+    vcl::TControl* Control(const QString& name) const;
+    vcl::TCheckBox* Box(const QString& name) const;
+    settingsdlg::PageValues CurrentValues() const;
+    void SetValues(const settingsdlg::PageValues& values);
+    void ShowPage(int page);
+    int CurrentPage() const;
+    QTreeWidget* TreeView1() const { return tree_; }
+
+    vcl::TButton *SeSkinButton6, *SeSkinButton4, *SeSkinButton5, *SeSkinButton1, *Button15, *Button16;
+    vcl::TLabel *Label77, *Lang, *TeLabel1, *TeLabel2, *TeLabel3;
+
+private:
+    void buildPages();
+    void addField(const settingsdlg::OptionField& field, QWidget* page);
+    void applyTexts();
+    settingsdlg::SettingsHost& host_;
+    std::map<QString, vcl::TControl*> controls_;
+    std::map<QString, QWidget*> rows_;  // the row widget of each control, for its label
+    std::map<QString, QLabel*> labels_;
+    QTreeWidget* tree_ = nullptr;
+    QStackedWidget* notebook_ = nullptr;
+    QTabWidget* interfaceTabs_ = nullptr;
+    QLabel* pageTitle_ = nullptr;
+    bool closing_ = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// What the settings dialog reaches of the main window, by the main window's control names.
+// The base class only keeps state, so a window that lacks a control still answers; the
+// main window overrides the names it has real controls for.
+#include "vcl/Controls.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace settingsdlg {
+
+class SettingsHost {
+public:
+    virtual ~SettingsHost() = default;
+
+    // Check boxes and radio buttons; setting one runs its click handler when it changes.
+    virtual bool Checked(const QString& control) const { return state(checks_, control, false) == 1; }
+    virtual void SetChecked(const QString& control, bool on) { checks_[control] = on ? 1 : 0; }
+    // Panels and bars: "RzSizePanel1", "Panel3", "Panel6", "StatusBar", "Panel18", ...
+    virtual bool Visible(const QString& control) const { return state(visible_, control, true) == 1; }
+    virtual void SetVisible(const QString& control, bool on) { visible_[control] = on ? 1 : 0; }
+    // Edits and other texts: "Edit9", "Edit21", "Edit23", "SeSkinEdit14", "Button46", ...
+    virtual QString Text(const QString& control) const {
+        const auto it = texts_.find(control);
+        return it == texts_.end() ? QString() : it->second;
+    }
+    virtual void SetText(const QString& control, const QString& text) { texts_[control] = text; }
+    // Numbers: in-memory option copies ("OptUseSSL2", ...), item indexes, colours, intervals.
+    virtual int Value(const QString& name) const { return state(values_, name, 0); }
+    virtual void SetValue(const QString& name, int value) { values_[name] = value; }
+    // "avto22", "Timer18", "Timer20"; null when the window has none.
+    virtual vcl::TTimer* Timer(const QString&) { return nullptr; }
+
+    virtual QStringList FontNames() const { return {}; }
+    virtual int ClientWidth() const { return 0; }
+    virtual int ClientHeight() const { return 0; }
+    virtual QString Caption() const { return {}; }
+
+    // Routines of the main window.
+    virtual void EnabledAutosave() { texts_[QStringLiteral("AutosaveGlyph")] = QStringLiteral("E_AUTOSAVE"); }
+    virtual void DesabledAutosave() { texts_[QStringLiteral("AutosaveGlyph")] = QStringLiteral("D_AUTOSAVE"); }
+    virtual void SelectionChange() {}
+    virtual void ShowProtectionGlyph(const QString& glyph, const QString& hint) {
+        texts_[QStringLiteral("RzGlyphStatus")] = glyph;
+        texts_[QStringLiteral("RzGlyphStatus.Hint")] = hint;
+    }
+    virtual void RebuildSymbolsMenu() {}  // Button95
+    virtual void SaveWindowOptions() {}   // Button2: the options kept in the window's own controls
+
+protected:
+    static int state(const std::map<QString, int>& m, const QString& k, int fallback) {
+        const auto it = m.find(k);
+        return it == m.end() ? fallback : it->second;
+    }
+    std::map<QString, int> checks_;
+    std::map<QString, int> visible_;
+    std::map<QString, QString> texts_;
+    std::map<QString, int> values_;
+};
+
+} // namespace settingsdlg

@@ -1,0 +1,175 @@
+#include "TestEnvironment.h"
+#include "settings/dialog/core/DialogTexts.h"
+#include "settings/dialog/core/OptionsModel.h"
+#include "text/Cp1251.h"
+#include "vcl/SysUtils.h"
+#include "win/IniFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace settingsdlg;
+
+namespace {
+
+QString path() { return testsupport::ProgramFolder() + QStringLiteral("Options_Orvik.1.ini"); }
+
+QString stored(const char* section, const char* key) {
+    return win::TIniFile(path()).ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<none>"));
+}
+
+} // namespace
+
+TEST(SettingsOptionsModel, EmptyFileGivesTheDialogsDefaults) {
+    const PageValues v = ReadPageValues(win::TIniFile(path()), {});
+    struct Case { const char* control; const char* value; } cases[] = {
+        {"avt", "0"},           {"SeSkinEdit16", "6"},      {"SeSkinCheckBox4", "1"},  {"SeSkinCheckBox3", "1"},
+        {"SeSkinCheckBox2", "1"}, {"CheckBox29", "1"},      {"CheckBox15", "1"},       {"SeSkinRadioButton3", "1"},
+        {"SeSkinRadioButton6", "0"}, {"SeSkinCheckBox98", "1"}, {"SeSkinCheckBox9", "0"}, {"SeSkinCheckBox1", "0"},
+        {"SeSkinCheckBox12", "1"}, {"Edit70", "30000"},     {"SeSkinDBRadioGroup1", "0"}, {"fontind.Text", "Arial"},
+        {"fontind", "395"},     {"FontSize", "11"},         {"SeSkinEdit14", "Dictionary\\EngThesaurus.adt"},
+        {"CheckBox7", "0"},     {"CheckBox10", "0"},        {"CheckBox13", "0"},       {"Edit1", "Нет"},
+        {"SeSkinEdit13", "10"}, {"SeSkinComboBox1", "Russian"}, {"SeSkinEdit12", "ltRussian"}, {"txtfor", "0"},
+        {"SeSkinCheckBox10", "1"}, {"CheckBox18", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(v.at(QString::fromLatin1(c.control)), QString::fromUtf8(c.value)) << c.control;
+    EXPECT_EQ(v.count(QStringLiteral("ComboBox3")), 0u);  // the style is taken from the main window
+}
+
+TEST(SettingsOptionsModel, DragModeOtherThanZeroOrOneLeavesTheBox) {
+    struct Case { const char* stored; const char* before; const char* after; } cases[] = {
+        {"0", "1", "0"}, {"1", "0", "1"}, {"2", "1", "1"}, {"2", "0", "0"}, {nullptr, "1", "1"}, {"x", "1", "1"}};
+    for (const auto& c : cases) {
+        win::TIniFile ini(path());
+        ini.DeleteKey(QStringLiteral("TMainForm"), QStringLiteral("DragMode"));
+        if (c.stored) ini.WriteString(QStringLiteral("TMainForm"), QStringLiteral("DragMode"), QString::fromLatin1(c.stored));
+        const PageValues v = ReadPageValues(ini, {{QStringLiteral("CheckBox18"), QString::fromLatin1(c.before)}});
+        EXPECT_EQ(v.at(QStringLiteral("CheckBox18")), QString::fromLatin1(c.after)) << (c.stored ? c.stored : "missing");
+    }
+}
+
+TEST(SettingsOptionsModel, LastAnimationKeyReadAsOneDecides) {
+    win::TIniFile ini(path());
+    ini.WriteInteger(QStringLiteral("Chick"), QStringLiteral("MenyNone"), 1);
+    ini.WriteInteger(QStringLiteral("Chick"), QStringLiteral("Vis_new2"), 1);
+    const PageValues v = ReadPageValues(ini, {});
+    int on = 0;
+    for (const char* b : kAnimationButtons) on += IsOn(v, QString::fromLatin1(b));
+    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(IsOn(v, QStringLiteral("RadioButton2")));
+}
+
+TEST(SettingsOptionsModel, WriteStoresEachKeyInItsEncoding) {
+    win::TIniFile ini(path());
+    PageValues v = ReadPageValues(ini, {});
+    v[QStringLiteral("avt")] = QStringLiteral("1");
+    v[QStringLiteral("Edit70")] = QStringLiteral("45000");
+    v[QStringLiteral("SeSkinEdit16")] = QStringLiteral("15");
+    v[QStringLiteral("AHMColorCombo1")] = QStringLiteral("-16777211");
+    v[QStringLiteral("CheckBox18")] = QStringLiteral("1");
+    v[QStringLiteral("Edit20")] = QStringLiteral("§©");
+    WritePageValues(ini, v);
+    struct Case { const char* section; const char* key; const char* value; } cases[] = {
+        {"Chick", "avto", "1"},         {"porametr", "Time_Auto_Read_Ned_File", "45000"},
+        {"porametr", "SeSkinEdit16.Text", "15"}, {"Chick", "Nemfon", "-16777211"},
+        {"TMainForm", "DragMode", "1"}, {"Symbols", "Dopsymbol", "§©"},
+        {"Chick", "MenuSadow", "<none>"},  // written by its own page at once, not by Apply
+        {"Chick", "Certificate", "<none>"},
+        {"Chick", "MenyFade", "1"}, {"Chick", "MenyNone", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stored(c.section, c.key), QString::fromUtf8(c.value)) << c.key;
+}
+
+TEST(SettingsOptionsModel, NonNumberStopsTheWriteAtItsKey) {
+    win::TIniFile ini(path());
+    PageValues v = ReadPageValues(ini, {});
+    v[QStringLiteral("Edit39")] = QStringLiteral("12");
+    v[QStringLiteral("Edit58")] = QStringLiteral("");  // brightness comes after the hue
+    v[QStringLiteral("avt")] = QStringLiteral("1");
+    EXPECT_THROW(WritePageValues(ini, v), vcl::Exception);
+    EXPECT_EQ(stored("Chick", "DeltaHue"), QStringLiteral("12"));
+    EXPECT_EQ(stored("Chick", "Brightness"), QStringLiteral("<none>"));
+    EXPECT_EQ(stored("Chick", "avto"), QStringLiteral("<none>"));
+}
+
+TEST(SettingsOptionsModel, StrToIntIsStrict) {
+    EXPECT_EQ(StrToInt(QStringLiteral("-12")), -12);
+    EXPECT_EQ(StrToInt(QStringLiteral("$1F")), 31);
+    EXPECT_EQ(StrToInt(QStringLiteral("0x10")), 16);
+    for (const char* bad : {"", " 5", "5 ", "1.5", "abc", "99999999999"})
+        EXPECT_THROW(StrToInt(QString::fromLatin1(bad)), vcl::Exception) << bad;
+}
+
+TEST(SettingsOptionsModel, AutosaveMinutesTakeOneToTenExactly) {
+    struct Case { const char* text; int expected; } cases[] = {
+        {"1", 60000}, {"6", 360000}, {"10", 600000}, {" 5", 777}, {"11", 777}, {"", 777}, {"05", 777}, {"0", 777}};
+    for (const auto& c : cases) EXPECT_EQ(AutosaveIntervalFromMinutes(QString::fromLatin1(c.text), 777), c.expected) << c.text;
+}
+
+TEST(SettingsOptionsModel, ProtectionStatusByTheFiveBoxes) {
+    struct Case { bool off, a, b, c, d; const char* text; const char* hint; const char* glyph; unsigned rgb; } cases[] = {
+        {true, true, true, true, true, "28", "28", "SECMAX", 0xFF2D2D},
+        {false, true, true, false, true, "31", "29", "SECWAR", 0xFF8000},
+        {false, false, false, false, false, "31", "29", "SECWAR", 0xFF8000},
+        {false, true, true, true, true, "32", "30", "SECNORM", 0x007100},
+    };
+    for (const auto& c : cases) {
+        const ProtectionStatus s = ProtectionStatusFor(c.off, c.a, c.b, c.c, c.d);
+        EXPECT_EQ(s.textKey, QString::fromLatin1(c.text));
+        EXPECT_EQ(s.hintKey, QString::fromLatin1(c.hint));
+        EXPECT_EQ(s.glyph, QString::fromLatin1(c.glyph));
+        EXPECT_EQ(s.rgb, c.rgb);
+    }
+}
+
+TEST(SettingsOptionsModel, RestartMarks) {
+    win::TIniFile ini(path());
+    ini.WriteInteger(QStringLiteral("Chick"), QStringLiteral("Sek_Dir"), 0);
+    ini.WriteInteger(QStringLiteral("porametr"), QStringLiteral("fontind.ItemIndex"), 395);
+    const PageValues unchanged = ReadPageValues(ini, {});
+    const RestartInputs inputs{true, true};
+    RestartMarks m = CheckRestart(ini, unchanged, inputs);
+    EXPECT_FALSE(m.restart);
+    EXPECT_FALSE(m.fontOrThesaurus);
+
+    struct Case { const char* control; const char* value; bool restart; bool font; } cases[] = {
+        {"CheckBox8", "1", true, false},  {"CheckBox9", "1", true, false},  {"CheckBox4", "0", true, false},
+        {"CheckBox5", "0", true, false},  {"CheckBox15", "0", true, false}, {"CheckBox14", "1", true, false},
+        {"CheckBox23", "0", true, false}, {"TeGroupBox1", "1", true, false}, {"fontind", "12", true, true},
+        {"SeSkinEdit14", "Dictionary\\Other.adt", false, true},  // font index still 395
+        {"avt", "1", false, false},
+    };
+    for (const auto& c : cases) {
+        PageValues v = unchanged;
+        v[QString::fromLatin1(c.control)] = QString::fromLatin1(c.value);
+        m = CheckRestart(ini, v, inputs);
+        EXPECT_EQ(m.restart, c.restart) << c.control;
+        EXPECT_EQ(m.fontOrThesaurus, c.font) << c.control;
+    }
+}
+
+TEST(SettingsOptionsModel, MissingSekDirMarksARestartOnce) {
+    const win::TIniFile ini(path());
+    PageValues v = ReadPageValues(ini, {});
+    v[QStringLiteral("fontind")] = QStringLiteral("395");
+    EXPECT_TRUE(CheckRestart(ini, v, {true, true}).restart);  // shown 0, compared with 1
+}
+
+TEST(SettingsDialogTexts, MissingLanguageFileGivesTheBuiltInTexts) {
+    const auto captions = ControlCaptions(testsupport::ProgramFolder() + QStringLiteral("none.lng"));
+    EXPECT_EQ(captions.at(QStringLiteral("Lang")), QStringLiteral("Language: Russian"));
+    for (const char* label : {"TeLabel1", "TeLabel2", "TeLabel3"})
+        EXPECT_TRUE(captions.at(QString::fromLatin1(label)).endsWith(QStringLiteral(" Unknown"))) << label;
+    EXPECT_EQ(captions.at(QStringLiteral("Label41")), QStringLiteral("Shade (0..250)"));
+    EXPECT_EQ(captions.at(QStringLiteral("Label42")), QStringLiteral("Shadow of the menu (0..20)"));
+    EXPECT_EQ(captions.at(QStringLiteral("Part2")), QStringLiteral("Часть 2"));
+    EXPECT_EQ(TextOf(ReadDialogTexts(QStringLiteral("/nonexistent.lng")), "Menu", "92"), QStringLiteral("Подтверждение"));
+}
+
+TEST(SettingsDialogTexts, RangesFollowTextsFromTheFile) {
+    testsupport::WriteProgramFile(QStringLiteral("T.lng"),
+                                  text::ToCp1251(QStringLiteral("[Another]\r\n34=Оттенок\r\n39=Тень\r\n[Param]\r\nmen_inter=Вид\r\n")));
+    const auto captions = ControlCaptions(testsupport::ProgramFolder() + QStringLiteral("T.lng"));
+    EXPECT_EQ(captions.at(QStringLiteral("Label41")), QStringLiteral("Оттенок (0..250)"));
+    EXPECT_EQ(captions.at(QStringLiteral("Label42")), QStringLiteral("Тень (0..20)"));
+    EXPECT_EQ(captions.at(QStringLiteral("Tree0")), QStringLiteral("Вид"));
+}
