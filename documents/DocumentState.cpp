@@ -225,7 +225,3 @@ void TMainForm::flashActionGlyph(const char* resource) {
     Timer7->SetEnabled(true);
 }
 
-bool TMainForm::MarkupEditorVisible() const { return false; }
-bool TMainForm::MarkupEditorModified() const { return false; }
-QString TMainForm::MarkupEditorText() const { return QString(); }
-int TMainForm::MarkupEditorLineCount() const { return 0; }

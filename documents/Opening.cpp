@@ -283,6 +283,7 @@ void TMainForm::Button86Click(QObject*) {
     RzStatusPane6->SetEnabled(false);
     Editor->setAcceptRichText(false);
     Panel6->SetVisible(false);
+    setNamedVisible("SynEditor1", false);
     for (const char* name : kMarkupTools) setNamedVisible(name, false);
     DisableFormattingCommands();
     setNamedEnabled("CustomItem37", true);
@@ -298,6 +299,7 @@ void TMainForm::Button49Click(QObject*) {
     RzStatusPane5->SetEnabled(false);
     Editor->setAcceptRichText(true);
     Panel6->SetVisible(false);
+    setNamedVisible("SynEditor1", false);
     for (const char* name : kMarkupTools) setNamedVisible(name, false);
     if (!CustomItem4->Checked()) {
         EnableFormattingCommands();
@@ -307,8 +309,8 @@ void TMainForm::Button49Click(QObject*) {
     if (CustomItem4->Checked()) ApplyReadOnlyState();
 }
 
-// Markup files are read as plain text into the rich surface until the markup editor is
-// part of the window; the tag panel marks the mode.
+// Markup files are read into the rich surface; the reading road then hands the text to the
+// markup editor (Button88).
 void TMainForm::Button25Click(QObject*) {
     RzStatusPane5->SetEnabled(true);
     RzStatusPane6->SetEnabled(false);
@@ -322,6 +324,7 @@ void TMainForm::Button25Click(QObject*) {
     setNamedEnabled("SeSkinSpeedButton61", false);
     setNamedEnabled("SeSkinSpeedButton62", false);
     Panel6->SetVisible(true);
+    setNamedVisible("SynEditor1", true);
     Panel3->SetVisible(false);
     setNamedVisible("rulVertical_s", false);
     DocumentFormat = QStringLiteral("Web format");

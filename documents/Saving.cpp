@@ -73,6 +73,7 @@ void TMainForm::newDocument(bool rich) {
     }
     SeSkinCheckBox3->SetChecked(options::ReadBool(ini, options::OptionId::ChickUseSSL6));
     Panel6->SetVisible(false);
+    setNamedVisible("SynEditor1", false);
     applyRulerRule();
     setNamedVisible("Panel24", false);
     setNamedVisible("Panel5", false);
@@ -237,6 +238,7 @@ void TMainForm::FileSave(QObject*) {
         messageBox(LngSecurity56, LngSecurity50, vcl::MB_OK | vcl::MB_ICONERROR);
         vcl::Abort();
     }
+    if (MarkupEditorVisible()) richview::SetDocumentText(*RichDoc, MarkupEditorText());
 
     OpenDialog.FileName = CurrentFileName;
     Edit14->SetText(CurrentFileName);
@@ -319,6 +321,7 @@ void TMainForm::FileSaveAs(QObject*) {
         SaveAsUnicode = 1;
     }
     UnicodeDocument = 0;
+    if (MarkupEditorVisible()) richview::SetDocumentText(*RichDoc, MarkupEditorText());
     const bool wasModified = DocumentModified();
 
     if (QFileInfo::exists(chosen)) {
@@ -353,7 +356,10 @@ void TMainForm::FileSaveAs(QObject*) {
     if (match.kind != documents::DocumentKind::Unknown) MatchedTypeEntry = match.matchedEntry;
     if (match.kind == documents::DocumentKind::Plain) Button86Click(Button86);
     else if (match.kind == documents::DocumentKind::Rich) Button49Click(Button49);
-    else if (match.kind == documents::DocumentKind::Markup) Button25Click(Button25);
+    else if (match.kind == documents::DocumentKind::Markup) {
+        SetMarkupEditorText(richview::DocumentText(*RichDoc));
+        Button25Click(Button25);
+    }
 
     Edit16->SetText(ext);
     Timer18->Tag = 0;

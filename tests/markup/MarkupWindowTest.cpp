@@ -1,0 +1,275 @@
+#include "UserActions.h"
+#include "ScriptedMessageBoxes.h"
+#include "TestEnvironment.h"
+#include "editing/markup/SynEditor.h"
+#include "main/CompanionLibrary.h"
+#include "main/MainForm.h"
+#include "richview/PlainText.h"
+#include "richview/RichDocument.h"
+#include "synedit/Highlighters.h"
+#include "text/Cp1251.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::ProgramFolder;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A main window over the real companion library (its page templates), with type lists
+// that know the markup extensions.
+struct MarkupWindow : ::testing::Test {
+    std::unique_ptr<TMainForm> form;
+    QTemporaryDir docs;
+    QString chosen;
+
+    void SetUp() override {
+        const QString lib = ProgramFolder() + QStringLiteral("libvaskel.so");
+        QFile::remove(lib);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VASKEL_LIBRARY), lib));
+        for (const char* name : {"Russian (default).lng", "English.lng"})
+            QFile::copy(testsupport::BuiltProgramFolder() + QString::fromUtf8(name), ProgramFolder() + QString::fromUtf8(name));
+        testsupport::WriteProgramFile(QStringLiteral("Bases/File_txt.dat"), "*.txt\r\n");
+        testsupport::WriteProgramFile(QStringLiteral("Bases/File_rich.dat"), "*.rtf\r\n");
+        testsupport::WriteProgramFile(QStringLiteral("Bases/File_htm.dat"),
+                                      "*.html\r\n*.htm\r\n*.xml\r\n*.xsl\r\n*.url\r\n*.php\r\n");
+        form = std::make_unique<TMainForm>();
+        form->BrowseForFileName = [this](QString& name, const QString&, const QString&, const QString&) {
+            name = chosen;
+            return !chosen.isEmpty();
+        };
+    }
+    void TearDown() override {
+        form.reset();
+        FreeCompanionLibrary();
+    }
+    QString doc(const char* name) const { return docs.filePath(QString::fromUtf8(name)); }
+    void open(const QString& path) {
+        chosen = path;
+        testsupport::UserClick(form->FileOpenCmd);
+    }
+    TSynEditor& ed() const { return *form->SynEditor1; }
+    synedit::THighlighterKind highlighter() const { return synedit::HighlighterKindOf(ed().Highlighter()); }
+    void press(const char* button) {
+        auto* b = form->findChild<vcl::TButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        testsupport::UserClick(b);
+    }
+};
+
+const QString kPage = QStringLiteral("<html>\r\n<head><title>Пример</title></head>\r\n<body><b>жирный</b> text</body>\r\n</html>");
+
+} // namespace
+
+TEST_F(MarkupWindow, HtmlFileOpensInTheMarkupEditorWithThePalette) {
+    const QString path = doc("page.html");
+    writeFile(path, text::ToCp1251(kPage));
+    open(path);
+    EXPECT_TRUE(form->MarkupEditorVisible());
+    EXPECT_FALSE(form->MarkupPage->isHidden());
+    EXPECT_FALSE(form->SeSkinTabControl3->isHidden());
+    EXPECT_TRUE(form->Panel6->Visible());
+    EXPECT_EQ(form->SeSkinTabControl3->count(), 9);
+    EXPECT_EQ(form->SeSkinTabControl3->tabText(8), QStringLiteral("Шаблоны"));
+    EXPECT_EQ(form->DocumentFormat, QStringLiteral("Web format"));
+    EXPECT_EQ(ed().Text(), kPage);
+    EXPECT_EQ(highlighter(), synedit::THighlighterKind::Html);
+    EXPECT_EQ(ed().Highlighter(), form->SynHTMLSyn1);
+    EXPECT_FALSE(ed().Modified());
+    EXPECT_FALSE(ed().CanUndo());
+    EXPECT_FALSE(form->DocumentModified());
+    EXPECT_TRUE(form->RichDoc->GetPlainText().isEmpty());
+}
+
+TEST_F(MarkupWindow, SavingWritesTheTextBackUnchanged) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cp1251.html", text::ToCp1251(kPage)},
+        {"utf8.html", kPage.toUtf8()},
+    };
+    for (const Case& c : cases) {
+        const QString path = doc(c.name);
+        writeFile(path, c.bytes);
+        open(path);
+        ASSERT_TRUE(form->MarkupEditorVisible()) << c.name;
+        testsupport::UserClick(form->FileSaveCmd);
+        EXPECT_EQ(readFile(path), c.bytes) << c.name;
+        EXPECT_TRUE(form->MarkupEditorVisible()) << c.name;
+        EXPECT_EQ(ed().Text(), c.name == std::string("utf8.html") ? text::FromCp1251(c.bytes) : kPage);
+    }
+}
+
+TEST_F(MarkupWindow, EditsAreSavedAndMarkTheDocumentModified) {
+    const QString path = doc("edit.htm");
+    writeFile(path, text::ToCp1251(kPage));
+    open(path);
+    ed().SetCaretPos(0);
+    ed().SetSelText(QStringLiteral("<!-- ё -->\r\n"));
+    EXPECT_TRUE(ed().Modified());
+    EXPECT_TRUE(form->DocumentModified());
+    testsupport::UserClick(form->FileSaveCmd);
+    EXPECT_EQ(readFile(path), text::ToCp1251(QStringLiteral("<!-- ё -->\r\n") + kPage));
+    EXPECT_FALSE(form->DocumentModified());
+}
+
+TEST_F(MarkupWindow, HighlighterFollowsTheExtension) {
+    struct Case {
+        const char* name;
+        synedit::THighlighterKind kind;
+    } cases[] = {{"data.xml", synedit::THighlighterKind::Xml},
+                 {"style.XSL", synedit::THighlighterKind::Xml},
+                 {"link.url", synedit::THighlighterKind::Ini},
+                 {"index.php", synedit::THighlighterKind::Html},
+                 {"page.htm", synedit::THighlighterKind::Html}};
+    for (const Case& c : cases) {
+        const QString path = doc(c.name);
+        writeFile(path, "[InternetShortcut]\r\nURL=http://example.org/\r\n");
+        open(path);
+        EXPECT_TRUE(form->MarkupEditorVisible()) << c.name;
+        EXPECT_EQ(highlighter(), c.kind) << c.name;
+    }
+}
+
+TEST_F(MarkupWindow, PlainFileLeavesMarkupModeAndDropsTheMarkupText) {
+    const QString html = doc("a.html");
+    writeFile(html, "<p>x</p>");
+    open(html);
+    ASSERT_TRUE(form->MarkupEditorVisible());
+    const QString txt = doc("b.txt");
+    writeFile(txt, "plain");
+    open(txt);
+    EXPECT_FALSE(form->MarkupEditorVisible());
+    EXPECT_TRUE(form->MarkupPage->isHidden());
+    EXPECT_FALSE(form->Panel6->Visible());
+    EXPECT_TRUE(ed().Text().isEmpty());
+    EXPECT_EQ(form->RichDoc->GetPlainText(), QStringLiteral("plain"));
+}
+
+TEST_F(MarkupWindow, NewDocumentLeavesMarkupMode) {
+    const QString html = doc("a.html");
+    writeFile(html, "<p>x</p>");
+    open(html);
+    form->FileNew(nullptr);
+    EXPECT_FALSE(form->MarkupEditorVisible());
+    EXPECT_TRUE(ed().Text().isEmpty());
+}
+
+TEST_F(MarkupWindow, PaletteButtonsWrapTheSelection) {
+    const QString html = doc("t.html");
+    writeFile(html, "word");
+    open(html);
+    ed().SetSel(0, 4);
+    press("SeSkinSpeedButton9");
+    EXPECT_EQ(ed().Text(), QStringLiteral("<b>word</b>"));
+    EXPECT_EQ(ed().CaretPos(), 7);  // before "</b>"
+    ed().SetCaretPos(0);
+    press("SeSkinSpeedButton18");  // a paragraph with nothing selected: the opening tag alone
+    EXPECT_EQ(ed().Text(), QStringLiteral("<p><b>word</b>"));
+    EXPECT_EQ(ed().CaretPos(), 3);
+    press("SeSkinSpeedButton22");
+    EXPECT_EQ(ed().Text(), QStringLiteral("<p><h1></h1><b>word</b>"));
+    EXPECT_EQ(ed().CaretPos(), 7);
+    EXPECT_TRUE(form->DocumentModified());
+    ed().undo();
+    EXPECT_EQ(ed().Text(), QStringLiteral("<p><b>word</b>"));
+}
+
+TEST_F(MarkupWindow, ColourButtonsPresetFromTheSelectionAndInsertTheChoice) {
+    const QString html = doc("c.html");
+    writeFile(html, "#00FF00 red");
+    open(html);
+    std::int32_t preset = -1;
+    bool accept = true;
+    form->ColorDialog1 = [&](std::int32_t& color) {
+        preset = color;
+        color = 0x0080FF;  // orange
+        return accept;
+    };
+    ed().SetSel(0, 7);
+    press("SeSkinSpeedButton56");
+    EXPECT_EQ(preset, 0x00FF00);
+    EXPECT_EQ(ed().Text(), QStringLiteral("<font color=\"#FF8000\">#00FF00</font> red"));
+    ed().SetSel(ed().Text().size() - 3, 3);
+    press("SeSkinSpeedButton57");
+    EXPECT_EQ(preset, 0);  // not a colour: black
+    EXPECT_EQ(ed().Text(), QStringLiteral("<font color=\"#FF8000\">#00FF00</font> #FF8000"));
+    accept = false;
+    const QString before = ed().Text();
+    ed().SetSel(0, 5);
+    press("SeSkinSpeedButton57");
+    EXPECT_EQ(ed().Text(), before);
+}
+
+TEST_F(MarkupWindow, TemplatesComeFromTheCompanionLibrary) {
+    const QString html = doc("new.html");
+    writeFile(html, "");
+    open(html);
+    const char* const marks[] = {"HTML 4.01 Transitional", "XHTML 1.0 Strict", "<?php", "class"};
+    for (int i = 0; i < 4; ++i) {
+        ed().ClearAll();
+        press(QStringLiteral("TeEffectSpeedButton%1").arg(i + 1).toLatin1().constData());
+        EXPECT_TRUE(ed().Text().contains(QString::fromLatin1(marks[i]))) << i << ed().Text().left(200).toStdString();
+        EXPECT_EQ(ed().CaretPos(), ed().Text().size()) << i;
+    }
+}
+
+TEST_F(MarkupWindow, CaretPaneShowsLineColumnAndSelection) {
+    const QString html = doc("p.html");
+    writeFile(html, "ab\r\ncdef");
+    open(html);
+    ed().SetSel(5, 2);
+    form->ShowMarkupCaretPosition();
+#ifdef ORVIK_EDITING_AREA
+    QLabel* pane = form->RzStatusPane;
+#else
+    auto* pane = form->findChild<QLabel*>(QStringLiteral("RzStatusPane"));
+    if (!pane) GTEST_SKIP() << "no caret pane in this window";
+#endif
+    EXPECT_EQ(pane->text(), QStringLiteral("Line:  2  Quantity:  4 [2] "));
+}
+
+TEST_F(MarkupWindow, SwatchShowsOnlyForUpperCaseColourWords) {
+    const QString html = doc("s.html");
+    writeFile(html, "FF8000 ff8000 FACADE");
+    open(html);
+    form->resize(800, 600);
+    form->show();
+    QApplication::processEvents();
+    const auto pointAt = [this](int pos) {
+        const int p = static_cast<int>(ed().positionFromLineIndex(0, pos));
+        const int x = static_cast<int>(ed().SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, static_cast<long>(p)));
+        const int y = static_cast<int>(ed().SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, static_cast<long>(p)));
+        return QPoint(x + 2, y + 3);
+    };
+    QPoint at = pointAt(1);
+    form->SynEditor1MouseMove(at.x(), at.y());
+    EXPECT_EQ(form->Edit41->Text(), QStringLiteral("#FF8000"));
+    EXPECT_TRUE(form->Panel24->Visible());
+    EXPECT_EQ(form->Panel24->Widget()->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x00));
+    at = pointAt(8);
+    form->SynEditor1MouseMove(at.x(), at.y());
+    EXPECT_EQ(form->Edit41->Text(), QStringLiteral("#ff8000"));
+    EXPECT_FALSE(form->Panel24->Visible());
+    at = pointAt(16);
+    form->SynEditor1MouseMove(at.x(), at.y());
+    EXPECT_EQ(form->ListBox6->Items().Get(0), QStringLiteral("#FACADE"));
+    EXPECT_TRUE(form->Panel24->Visible());
+}
