@@ -18,7 +18,8 @@ TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent) {
     bookmarkMarker_ = markerDefine(QsciScintilla::Bookmark, 1);
     setMarginMarkerMask(1, 1 << bookmarkMarker_);
     QFont f(QStringLiteral("Courier New"));
-    f.setPixelSize(13);
+    // 13 pixels at the usual 96 dots per inch; the editor takes point sizes only.
+    f.setPointSizeF(13 * 72.0 / 96.0);
     f.setStyleHint(QFont::Monospace);
     SetEditorFont(f);
 }
