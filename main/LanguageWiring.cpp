@@ -2,6 +2,8 @@
 // check with its fallback notice and restart, and the action set's language.
 #include "MainForm.h"
 
+#include "LoadStart.h"
+
 #include "main/language/LanguageFile.h"
 #include "main/language/RichActionsLanguage.h"
 #include "main/options/DefaultOptions.h"
@@ -83,19 +85,16 @@ void TMainForm::createLanguageControls(QWidget* central) {
 
 void TMainForm::Button70Click(QObject*) { options::ReserveSave(); }
 
-// The part of the start-up splash that the frame needs now: the options file is made from
-// the default text when new, proven writable, and the interface texts are read.
+// A fresh installation starts from the default options text; then the splash runs the first
+// half of the start-up.
 void TMainForm::ShowStartupSplash() {
     Button70->Click();
     {
-        win::TIniFile ini = options::OpenOptions();
-        options::WriteBool(ini, options::OptionId::CodingTextOfficeStartCreatOk, true);
-        OptLangAll = options::ReadText(ini, options::OptionId::ChickLangAll);
-        OptSkinMeny3 = options::ReadInt(ini, options::OptionId::ChickSkinMeny3);
+        TLoad_Start splash(this);
+        splash.ShowModal();
     }
     Edit9->SetText(OptLangAll);
     LanguageState.OptLangAll = OptLangAll;
-    language::ReadConfiguration(language::LanguageFilePath(OptLangAll), *this);
 }
 
 void TMainForm::ApplyInterfaceTexts() {

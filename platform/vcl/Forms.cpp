@@ -101,7 +101,7 @@ int TForm::ShowModal() {
     }
     QEventLoop loop;
     loop_ = &loop;
-    if (ModalDriver::Active()) {
+    if (ModalDriver::Active() && !closesItself_) {
         auto action = ModalDriver::Take();
         QTimer::singleShot(0, this, [this, action] {
             if (action) Dispatch(this, [&] { (*action)(*this); });

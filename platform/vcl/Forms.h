@@ -42,6 +42,8 @@ public:
     // Asks to close: runs the close query and close events.
     void Close();
     void SetPosition(TPosition position) { position_ = position; }
+    // A modal form that ends itself (a splash) needs no scripted action in tests.
+    void SetClosesItself(bool closesItself) { closesItself_ = closesItself; }
 
     // Runs OnCreate through the dispatcher; a form's constructor ends with it.
     void Create();
@@ -67,6 +69,7 @@ private:
     int modalResult_ = 0;
     TPosition position_ = poDesigned;
     bool destroyed_ = false;
+    bool closesItself_ = false;
 };
 
 // Tests act inside modal forms: each ShowModal takes the next driver from the queue and

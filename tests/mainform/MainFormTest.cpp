@@ -3,6 +3,7 @@
 #include "main/AboutBox.h"
 #include "documents/SaveQuestion.h"
 #include "main/CompanionLibrary.h"
+#include "main/LoadStart.h"
 #include "main/MainForm.h"
 #include "main/options/DefaultOptions.h"
 #include "main/options/OptionsFile.h"
@@ -11,6 +12,7 @@
 #include "vcl/Jpeg.h"
 #include "win/IniFile.h"
 #include "win/Module.h"
+#include "win/Registry.h"
 #include "win/RecordingShell.h"
 
 #include <QApplication>
@@ -123,7 +125,7 @@ TEST(Binding, MissingExportIsToldOnceAndNeverCalled) {
 TEST_F(MainWindowFixture, TimersAreCreatedWithTheirIntervalsAndStates) {
     create();
     struct Case { vcl::TTimer* timer; int interval; bool enabled; } cases[] = {
-        {form->Timer2, 4000, false}, {form->Timer6, 1, false},   {form->Timer7, 150, true},
+        {form->Timer2, 4000, false}, {form->Timer6, 1, false},
         {form->Timer20, 30000, true} /* started by the creation handler */, {form->Timer22, 10, true},
         {form->Timer23, 1000, true}, {form->Timer27, 1000, false}, {form->Timer33, 15000, true},
         {form->avto22, 100000, false},
@@ -363,6 +365,7 @@ TEST_F(CommandLineStart, EveryNoLeavesTheOptionsFileAsItWas) {
         if (c.targetExists) testsupport::WriteProgramFile(QStringLiteral("Skins/blue.xskn"), "older");
         create({skin});
         const QByteArray before = testsupport::ReadProgramFile(QString::fromLatin1(options::kOptionsFileName));
+        const QString skinBefore = form->CurrentSkinFile;
         {
             testsupport::ScriptedMessageBoxes boxes;
             for (int a : c.answers) boxes.Answer(a);
@@ -371,7 +374,8 @@ TEST_F(CommandLineStart, EveryNoLeavesTheOptionsFileAsItWas) {
         }
         EXPECT_EQ(testsupport::ReadProgramFile(QString::fromLatin1(options::kOptionsFileName)), before);
         EXPECT_EQ(CommandLineSkinHandled, 0);
-        EXPECT_TRUE(form->CurrentSkinFile.isEmpty());
+        EXPECT_EQ(form->CurrentSkinFile, skinBefore);
+        EXPECT_TRUE(form->AppliedSkinPath.isEmpty());  // nothing reached the theme layer
         form.reset();
         FreeCompanionLibrary();
     }
@@ -471,4 +475,42 @@ TEST_F(MainWindowFixture, MenusTakeTheLanguageTexts) {
     EXPECT_EQ(item(form->ServiceMenu, "N17"), form->LngAnother2);
     EXPECT_EQ(item(form->ServiceMenu, "CustomItem124"), form->LngAnother1);
     EXPECT_EQ(form->HelpMenu->Items(1)->Caption(), form->LngMenu57);
+}
+
+TEST(Splash, FirstRunLanguageTableAndRussianNames) {
+    FirstRunLanguage row{};
+    ASSERT_TRUE(FirstRunLanguageFor(QStringLiteral("1058"), row));
+    EXPECT_STREQ(row.langAll, "Ukraine.lng");
+    EXPECT_STREQ(row.uiLanguage, "ltUkraine");
+    EXPECT_FALSE(FirstRunLanguageFor(QStringLiteral("1036"), row));
+    EXPECT_FALSE(FirstRunLanguageFor(QString(), row));
+    for (const char* name : {"Русский", "RUSSIAN (Russia)", "российская федерация"})
+        EXPECT_TRUE(IsRussianLanguageName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"English", "українська", "russisch"})
+        EXPECT_FALSE(IsRussianLanguageName(QString::fromUtf8(name))) << name;
+}
+
+TEST_F(MainWindowFixture, SplashAppliesTheFirstRunLanguageOnceAndMarksTheStart) {
+    options::WriteFileAtomically(options::OptionsFilePath(), options::DefaultOptionsBytes());
+    win::TIniFile ini(options::OptionsFilePath());
+    ini.WriteString(QStringLiteral("Chick"), QStringLiteral("LangSetup"), QStringLiteral("1033"));
+    ini.DeleteKey(QStringLiteral("Chick"), QStringLiteral("tolkochten"));
+    ini.WriteBool(QStringLiteral("Chick"), QStringLiteral("Sek_Dir"), false);
+    create();
+    EXPECT_EQ(optionsValue("Chick", "LangAll"), QStringLiteral("English.lng"));
+    EXPECT_EQ(optionsValue("Chick", "LangAll4"), QStringLiteral("English.lng"));
+    EXPECT_EQ(optionsValue("LangSpilling", "LangComb"), QStringLiteral("English"));
+    EXPECT_EQ(optionsValue("LangSpilling", "RVAddictSpell31.UILanguage"), QStringLiteral("ltEnglish"));
+    EXPECT_EQ(optionsValue("Chick", "LangSetup"), QString());
+    EXPECT_TRUE(form->CustomItem4->Checked());  // "tolkochten" missing: read-only start
+    win::TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\Orvik.1")));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Start")), 1);
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("DirOrvik2")));  // "Sek_Dir" off
+    form.reset();
+    FreeCompanionLibrary();
+    ini.WriteBool(QStringLiteral("Chick"), QStringLiteral("Sek_Dir"), true);
+    create();
+    ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("\\Software\\Orvik.1")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("DirOrvik2")), ProgramFolder());
 }
