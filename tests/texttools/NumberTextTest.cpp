@@ -1,0 +1,94 @@
+#include "editing/texttools/core/NumberText.h"
+
+#include <gtest/gtest.h>
+
+using namespace texttools;
+
+namespace {
+
+struct Words {
+    const char* digits;
+    const char* words;
+};
+
+TEST(NumberWords, English) {
+    const Words cases[] = {
+        {"0", "zero "}, {"15", "fifteen "}, {"10", "ten "}, {"21", "twenty one "}, {"100", "hundred "},
+        {"111", "hundred eleven "}, {"1000", "one thousand "}, {"12000", "twelve thousand "},
+        {"21000", "twenty one thousand "}, {"100000", "hundred thousand "}, {"1000000", "one million "},
+        {"5000007", "five millions seven "}, {"13000000", "thirteen millions "}, {"007", "seven "}, {"000", "zero "},
+        {"999999999", "nine hundred ninety nine millions nine hundred ninety nine thousand nine hundred ninety nine "},
+    };
+    for (const Words& w : cases) EXPECT_EQ(NumberToWordsEnglish(QString::fromUtf8(w.digits)), QString::fromUtf8(w.words)) << w.digits;
+}
+
+TEST(NumberWords, Russian) {
+    const Words cases[] = {
+        {"0", "Ноль "}, {"1", "один "}, {"19", "девятнадцать "}, {"45", "сорок пять "}, {"200", "двести "},
+        {"1000", "тысяча "}, {"2000", "две тысячи "}, {"5000", "пять тысяч "}, {"11000", "одиннадцать тысяч "},
+        {"21000", "двадцать одна тысяча "}, {"101001", "сто одна тысяча один "},
+        {"1000000", "один миллион "}, {"2300000", "два миллиона триста тысяч "},
+        {"15000000", "пятнадцать миллионов "},
+    };
+    for (const Words& w : cases) EXPECT_EQ(NumberToWordsRussian(QString::fromUtf8(w.digits)), QString::fromUtf8(w.words)) << w.digits;
+}
+
+TEST(NumberWords, InputCheck) {
+    const struct {
+        const char* text;
+        NumberCheck check;
+    } cases[] = {
+        {"999999999", NumberCheck::Ok}, {"000999999999", NumberCheck::Ok}, {"1000000000", NumberCheck::TooLarge},
+        {"12345678901", NumberCheck::TooLarge}, {"12a", NumberCheck::NotNumber}, {"-5", NumberCheck::NotNumber},
+        {" 5", NumberCheck::NotNumber}, {"1.5", NumberCheck::NotNumber}, {"", NumberCheck::Empty},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckNumberText(QString::fromUtf8(c.text)), c.check) << c.text;
+}
+
+TEST(RomanNumerals, AllOfOneTo3999GoThereAndBack) {
+    for (int n = 1; n <= 3999; ++n) {
+        const QString roman = IntToRoman(n);
+        ASSERT_EQ(RomanToInt(roman), n) << roman.toStdString();
+    }
+    EXPECT_EQ(IntToRoman(1994), QStringLiteral("MCMXCIV"));
+    EXPECT_EQ(IntToRoman(3999), QStringLiteral("MMMCMXCIX"));
+    EXPECT_EQ(IntToRoman(4000), QStringLiteral("MMMM"));
+    EXPECT_EQ(IntToRoman(0), QString());
+    EXPECT_EQ(IntToRoman(-7), QString());
+}
+
+TEST(RomanNumerals, ReadingStopsAtTheFirstMisfit) {
+    const struct {
+        const char* text;
+        long long value;
+    } cases[] = {{"MCMXCIV", 1994}, {"IIII", 4}, {"VX", 5}, {"mmx", 0}, {"", 0}, {"XIIabc", 12}, {"IM", 1}, {"MMMM", 4000}};
+    for (const auto& c : cases) EXPECT_EQ(RomanToInt(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(RomanNumerals, IntegerReading) {
+    const struct {
+        const char* text;
+        bool ok;
+        long long value;
+    } cases[] = {{"1994", true, 1994}, {"-5", true, -5}, {"+7", true, 7}, {"2147483647", true, 2147483647},
+                 {"2147483648", false, 0}, {"12a", false, 0}, {" 1", false, 0}, {"", false, 0}, {"-", false, 0},
+                 {"99999999999999999999999", false, 0}};
+    for (const auto& c : cases) {
+        long long v = 0;
+        EXPECT_EQ(ParseInteger(QString::fromLatin1(c.text), v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(WordCount, RunsBetweenBlanks) {
+    const struct {
+        const char* text;
+        int words;
+    } cases[] = {{" hello  world ", 2}, {"", 0}, {"a", 1}, {"one\ttwo\r\nthree\nfour", 4}, {"  \r\n\t ", 0},
+                 {"a,b;c", 1}, {"слово ещё", 2}};
+    for (const auto& c : cases) EXPECT_EQ(CountWords(QString::fromUtf8(c.text)), c.words) << c.text;
+}
+
+} // namespace
