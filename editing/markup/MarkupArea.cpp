@@ -3,6 +3,7 @@
 
 #include "MarkupCore.h"
 #include "SynEditor.h"
+#include "WebKlips.h"
 #include "main/CompanionLibrary.h"
 #include "main/language/SafeFormat.h"
 #include "main/options/OptionsFile.h"
@@ -134,6 +135,7 @@ void TMainForm::createMarkupArea() {
     Button89 = new vcl::TButton(this, QStringLiteral("Button89"));
     Button89->OnClick = [this](QObject* s) { Button89Click(s); };
     createMarkupActions();
+    ClipsWindowOpen = false;
 
     ColorDialog1 = [this](vcl::TColor& color) {
         const QColor chosen = QColorDialog::getColor(vcl::ColorToQColor(color), this);

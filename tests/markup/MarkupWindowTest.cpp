@@ -2,6 +2,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 #include "editing/markup/SynEditor.h"
+#include "editing/markup/WebKlips.h"
 #include "main/CompanionLibrary.h"
 #include "main/MainForm.h"
 #include "richview/PlainText.h"
@@ -272,4 +273,37 @@ TEST_F(MarkupWindow, SwatchShowsOnlyForUpperCaseColourWords) {
     form->SynEditor1MouseMove(at.x(), at.y());
     EXPECT_EQ(form->ListBox6->Items().Get(0), QStringLiteral("#FACADE"));
     EXPECT_TRUE(form->Panel24->Visible());
+}
+
+TEST_F(MarkupWindow, ClipsWindowInsertsTagsAndAttributes) {
+    const QString html = doc("k.html");
+    writeFile(html, "text");
+    open(html);
+    ClipsWindowOpen = true;
+    TWeb_klips clips(ed(), *form, [this] { form->setFocus(); }, form.get());
+    EXPECT_EQ(clips.Caption(), form->LngSpelling107);
+    EXPECT_EQ(clips.TeTabControl1->tabText(1), form->LngSpelling110);
+    EXPECT_EQ(clips.Button1->Caption(), form->LngMenu48);
+
+    ed().SetSel(0, 4);
+    clips.TeSListBox1->SetItemIndex(clips.TeSListBox1->Items().IndexOf(QStringLiteral("A/")));
+    testsupport::UserClick(clips.Button1);
+    EXPECT_EQ(ed().Text(), QStringLiteral("<A>text</A>"));
+    EXPECT_EQ(ed().CaretPos(), 7);
+    EXPECT_EQ(clips.Edit1->Text(), QStringLiteral("A/"));
+
+    ed().SetCaretPos(2);
+    clips.TeTabControl1->setCurrentIndex(1);
+    clips.TeSListBox2->SetItemIndex(clips.TeSListBox2->Items().IndexOf(QStringLiteral("HREF")));
+    testsupport::UserClick(clips.Button1);
+    EXPECT_EQ(ed().Text(), QStringLiteral("<Ahref=\"\">text</A>"));
+    EXPECT_EQ(ed().CaretPos(), 8);  // between the quotes
+
+    clips.TeTabControl1->setCurrentIndex(0);
+    clips.TeSListBox1->SetItemIndex(-1);  // nothing chosen: nothing inserted
+    testsupport::UserClick(clips.Button1);
+    EXPECT_EQ(ed().Text(), QStringLiteral("<Ahref=\"\">text</A>"));
+
+    clips.Close();
+    EXPECT_FALSE(ClipsWindowOpen);
 }
