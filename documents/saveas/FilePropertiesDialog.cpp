@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,12 +69,13 @@ TProp_file::TProp_file(QWidget* owner, Setup setup) : vcl::TForm(owner, QStringL
 
     Attributes = new vcl::TPanel(this, QStringLiteral("GroupBox3"), true);
     auto* group = new QGroupBox(QStringLiteral("Атрибуты"));
-    auto* groupLayout = new QHBoxLayout(group);
+    auto* groupLayout = new QGridLayout(group);
     const auto box = [&](const char* name, const char* caption) {
         auto* c = new vcl::TCheckBox(this, QString::fromLatin1(name), true);
         c->SetCaption(QString::fromUtf8(caption));
         c->SetEnabled(false);
-        groupLayout->addWidget(c->Widget());
+        const int n = groupLayout->count();
+        groupLayout->addWidget(c->Widget(), n / 2, n % 2);
         return c;
     };
     ReadOnlyBox = box("CheckBox1", "Только чтение");

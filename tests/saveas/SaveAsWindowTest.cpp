@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -348,4 +349,17 @@ TEST_F(SaveAsWindow, RunOpensTheSavedFileButNotAnUntitledDocument) {
     ASSERT_EQ(shell.calls.size(), 1);
     EXPECT_EQ(shell.calls[0].what, QStringLiteral("open"));
     EXPECT_EQ(shell.calls[0].target, doc("run.txt"));
+}
+
+TEST_F(SaveAsWindow, EscInTheListOrOnTheWindowClosesWithoutSaving) {
+    for (const bool onList : {true, false}) {
+        script.Then([&](vcl::TForm& f) {
+            auto& d = dynamic_cast<Tsave_as_txt2&>(f);
+            d.File_save->SetText(QStringLiteral("never"));
+            pressKey(onList ? static_cast<QWidget*>(d.ShellListView1->CurrentView()) : &d, Qt::Key_Escape);
+        });
+        form->RunSaveAsDialog();
+        EXPECT_EQ(vcl::ModalDriver::Pending(), 0);
+        EXPECT_EQ(SaveAsConfirmed, 0) << onList;
+    }
 }
