@@ -44,6 +44,27 @@ const QStringList kHidden = {"TeGroupBox1", "ComboBox1", "AHMColorCombo3"};
 const QStringList kSpellingLanguages = {"Afrikaans", "Catalan", "Czech",   "Danish", "Dutch",  "English", "French",
                                         "German",    "Italian", "Norwegian", "Polish", "Russian", "Swedish"};
 
+// Labels beside the edits and lists: their names and design texts.
+struct FieldLabel {
+    const char* control;
+    const char* label;
+    const char* text;
+};
+constexpr FieldLabel kLabels[] = {
+    {"FontSize", "FontSizeLabel", "Font size"},        {"fontind", "SeSkinLabel7", "Editor font"},
+    {"SeSkinEdit11", "MagnitpixLabel", "Sticking distance, pixels"},
+    {"SeSkinEdit16", "SeSkinLabel12", "Autosave interval, minutes"},
+    {"SeSkinEdit13", "SeSkinLabel20", "Number of spaces"}, {"ComboBox3", "GroupBox6", "Key-sound style"},
+    {"Edit1", "Label36", "Skin file"},                   {"Edit39", "Label41", "Shade (0..250)"},
+    {"Edit58", "Label66", "Brightness (0..250)"},         {"Edit40", "Label42", "Shadow of the menu (0..20)"},
+    {"AHMColorCombo1", "SeSkinLabel22", "Background colour"}, {"AHMColorCombo2", "SeSkinLabel2", "Ruler colour"},
+    {"SeSkinComboBox1", "SeSkinLabel17", "Spelling language"}, {"SeSkinEdit12", "SeSkinLabel21", "Language of the spelling dialogs"},
+    {"SeSkinEdit14", "SeSkinLabel10", "Thesaurus file"},  {"SeSkinDBRadioGroup1", "SeSkinLabel16", "Compression level"},
+    {"Edit20", "Label1", "Frequently used symbols"},      {"OvcColorComboBox1", "SeSkinLabel33", "Plain text"},
+    {"OvcColorComboBox2", "SeSkinLabel34", "Scripts"},    {"OvcColorComboBox3", "SeSkinLabel35", "Markers"},
+    {"Edit70", "Label82", "Check interval of recent files, ms"},
+};
+
 QString languageFilePath() { return win::ProgramFolder() + UnitState().DlgLanguageFile; }
 
 bool isTrue(const QString& v) { return v == QLatin1String("1"); }
@@ -130,6 +151,7 @@ void TOptions_editor::buildPages() {
     TeLabel1 = new vcl::TLabel(this, QStringLiteral("TeLabel1"), true);
     for (vcl::TLabel* l : {TeLabel2, TeLabel3, TeLabel1}) static_cast<QVBoxLayout*>(tabs[0]->layout())->addWidget(l->Widget());
     Label77 = new vcl::TLabel(this, QStringLiteral("Label77"), true);
+    if (auto* l = qobject_cast<QLabel*>(Label77->Widget())) l->setWordWrap(true);
     static_cast<QVBoxLayout*>(pages[12]->layout())->insertWidget(0, Label77->Widget());
     for (QWidget* p : pages) static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
     for (QWidget* t : tabs) static_cast<QVBoxLayout*>(t->layout())->addStretch(1);
@@ -194,8 +216,14 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
         auto* row = new QWidget(page);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(name, row);
-        labels_[name] = label;
+        QString text = name, labelName = name;
+        for (const FieldLabel& l : kLabels)
+            if (name == QLatin1String(l.control)) {
+                text = QString::fromUtf8(l.text);
+                labelName = QString::fromLatin1(l.label);
+            }
+        auto* label = new QLabel(text, row);
+        labels_[labelName] = label;
         layout->addWidget(label);
         layout->addWidget(control->Widget(), 1);
         static_cast<QVBoxLayout*>(page->layout())->addWidget(row);
@@ -404,10 +432,21 @@ void TOptions_editor::ReadConfiguration223() {
     }
     host_.SetChecked(QStringLiteral("N110"), off);
 
-    if (Box("avt")->Checked()) host_.EnabledAutosave();
-    else host_.DesabledAutosave();
+    showAutosaveGlyph();
     host_.SetText(QStringLiteral("Edit23"), at("SeSkinEdit13"));
     unit.DlgSkinsEverywhere = ini.ReadBool("Chick", "SkinMeny3", true);
+}
+
+void TOptions_editor::showAutosaveGlyph() {
+    if (Box("avt")->Checked()) host_.EnabledAutosave();
+    else host_.DesabledAutosave();
+}
+
+// The ruler panel shows while its box is on, unless the window's Panel6 takes its place.
+void TOptions_editor::showRuler() {
+    if (Box("SeSkinCheckBox3")->Checked()) host_.SetVisible(QStringLiteral("Panel3"), !host_.Visible(QStringLiteral("Panel6")));
+    else host_.SetVisible(QStringLiteral("Panel3"), false);
+    host_.SetVisible(QStringLiteral("rulVertical_s"), host_.Visible(QStringLiteral("Panel3")));
 }
 
 void TOptions_editor::SeSkinCheckBox1Click(QObject*) {
@@ -532,16 +571,13 @@ void TOptions_editor::SeSkinButton1Click(QObject*) {
     host_.SetValue(QStringLiteral("CustomItem31.Enabled"), recentOff ? 0 : 1);
     host_.SetChecked(QStringLiteral("CheckBox6"), recentOff);
     host_.RebuildSymbolsMenu();
-    if (Box("avt")->Checked()) host_.EnabledAutosave();
-    else host_.DesabledAutosave();
+    showAutosaveGlyph();
     host_.SetValue(QStringLiteral("SeForm1.DragMode"), Box("CheckBox18")->Checked() ? 1 : 0);
 
     ReadConfiguration223();
 
     // Ruler, space count, autosave.
-    if (Box("SeSkinCheckBox3")->Checked()) host_.SetVisible(QStringLiteral("Panel3"), !host_.Visible(QStringLiteral("Panel6")));
-    else host_.SetVisible(QStringLiteral("Panel3"), false);
-    host_.SetVisible(QStringLiteral("rulVertical_s"), host_.Visible(QStringLiteral("Panel3")));
+    showRuler();
     host_.SetText(QStringLiteral("Edit23"), Control(QStringLiteral("SeSkinEdit13"))->Caption());
     unit.DlgAutosaveInterval = AutosaveIntervalFromMinutes(Control(QStringLiteral("SeSkinEdit16"))->Caption(), unit.DlgAutosaveInterval);
     // Compression level: the main window's groups take the dialog's level.
@@ -553,8 +589,7 @@ void TOptions_editor::SeSkinButton1Click(QObject*) {
     ini.WriteInteger("Chick", "timesave", unit.DlgAutosaveInterval);
     if (vcl::TTimer* t = host_.Timer(QStringLiteral("avto22"))) t->SetInterval(unit.DlgAutosaveInterval);
     host_.SetChecked(QStringLiteral("avt"), Box("avt")->Checked());
-    if (Box("avt")->Checked()) host_.EnabledAutosave();
-    else host_.DesabledAutosave();
+    showAutosaveGlyph();
     host_.SetText(QStringLiteral("Button46"),
                   host_.Checked(QStringLiteral("CheckBox4")) ? QStringLiteral("Открыть") : QStringLiteral("Неоткрывать"));
 }
@@ -577,8 +612,7 @@ void TOptions_editor::SeSkinTabContro12222Change(QObject*) {
         unit.DlgAutosaveInterval = AutosaveIntervalFromMinutes(minutes, unit.DlgAutosaveInterval);
         if (vcl::TTimer* t = host_.Timer(QStringLiteral("avto22"))) t->SetInterval(unit.DlgAutosaveInterval);
         host_.SetChecked(QStringLiteral("avt"), Box("avt")->Checked());
-        if (Box("avt")->Checked()) host_.EnabledAutosave();
-        else host_.DesabledAutosave();
+        showAutosaveGlyph();
         ini.WriteInteger("Editor", "Height", host_.ClientHeight());
         ini.WriteInteger("Editor", "Width", host_.ClientWidth());
         const bool recentOff = ini.ReadBool("Chick", "Recent_files", true);
@@ -589,9 +623,7 @@ void TOptions_editor::SeSkinTabContro12222Change(QObject*) {
     }
     ReadConfiguration223();
     host_.SetText(QStringLiteral("Edit23"), Control(QStringLiteral("SeSkinEdit13"))->Caption());
-    if (Box("SeSkinCheckBox3")->Checked()) host_.SetVisible(QStringLiteral("Panel3"), !host_.Visible(QStringLiteral("Panel6")));
-    else host_.SetVisible(QStringLiteral("Panel3"), false);
-    host_.SetVisible(QStringLiteral("rulVertical_s"), host_.Visible(QStringLiteral("Panel3")));
+    showRuler();
     host_.SetText(QStringLiteral("SeSkinEdit14"), Control(QStringLiteral("SeSkinEdit14"))->Caption());
     if (vcl::TTimer* avto = host_.Timer(QStringLiteral("avto22")); avto && avto->Enabled())
         if (vcl::TTimer* t = host_.Timer(QStringLiteral("Timer18"))) t->SetEnabled(true);

@@ -73,6 +73,8 @@ private:
     void buildPages();
     void addField(const settingsdlg::OptionField& field, QWidget* page);
     void applyTexts();
+    void showAutosaveGlyph();
+    void showRuler();
     settingsdlg::SettingsHost& host_;
     std::map<QString, vcl::TControl*> controls_;
     std::map<QString, QWidget*> rows_;  // the row widget of each control, for its label
