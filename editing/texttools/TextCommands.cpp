@@ -38,7 +38,8 @@ void TMainForm::CustomItem37Click(QObject*) { rewriteText({}, texttools::RtfSour
 void TMainForm::CustomItem157Click(QObject*) {
     QString fileName;
     const bool chosen = ChooseHtmlFileName ? ChooseHtmlFileName(fileName) : [&] {
-        fileName = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("HTML (*.html);;All (*.*)"));
+        fileName = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("HTML (*.html);;All (*.*)"), nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
         return !fileName.isEmpty();
     }();
     if (!chosen || fileName.isEmpty()) return;
@@ -50,21 +51,20 @@ void TMainForm::CustomItem157Click(QObject*) {
     if (textToolsBusy_) return;
     textToolsBusy_ = true;
     showProgressMessage(LngSecurity47);
-    bool saved = false;  // like the other exports, a failed write is not reported
+    // a failed write is not reported, as with the other exports
     if (MarkupEditorVisible() && MarkupTextSurface) {
         // markup editor branch: its text as plain text
         richview::TRichDocument copy;
         richview::SetDocumentText(copy, MarkupTextSurface->HasSelection() ? MarkupTextSurface->SelectedText()
                                                                           : MarkupTextSurface->WholeText());
-        saved = richview::SaveHtmlFile(copy, fileName);
+        richview::SaveHtmlFile(copy, fileName);
     } else if (RichDoc->SelectionExists()) {
         richview::TRichDocument copy;
         richview::SetDocumentText(copy, RichDoc->GetSelText());
-        saved = richview::SaveHtmlFile(copy, fileName);
+        richview::SaveHtmlFile(copy, fileName);
     } else {
-        saved = richview::SaveHtmlFile(*RichDoc, fileName);
+        richview::SaveHtmlFile(*RichDoc, fileName);
     }
     hideProgressMessage();
     textToolsBusy_ = false;
-    Q_UNUSED(saved);
 }
