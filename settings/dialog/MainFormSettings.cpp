@@ -90,6 +90,11 @@ public:
     int ClientHeight() const override { return form_.centralWidget() ? form_.centralWidget()->height() : form_.height(); }
     void EnabledAutosave() override { form_.Enabled_Autosave(); }
     void DesabledAutosave() override { form_.Desabled_Autosave(); }
+    void SetShortCut(const QString& target, int code) override {
+        if (auto* action = form_.findChild<vcl::TAction*>(target)) action->SetShortCut(code);
+        else if (auto* item = form_.findChild<vcl::TMenuItem*>(target)) item->SetShortCut(code);
+        else SettingsHost::SetShortCut(target, code);
+    }
     void SelectionChange() override { form_.SelectionChange(); }
     void SaveWindowOptions() override { form_.SeSkinPanel4444Click(&form_); }
 

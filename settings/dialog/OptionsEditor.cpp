@@ -3,12 +3,16 @@
 #include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
 #include "settings/dialog/core/DialogTexts.h"
+#include "settings/dialog/core/HotKeys.h"
+#include "vcl/ShortCuts.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "win/Paths.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeySequenceEdit>
+#include <QListWidget>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSet>
@@ -153,6 +157,17 @@ void TOptions_editor::buildPages() {
     Label77 = new vcl::TLabel(this, QStringLiteral("Label77"), true);
     if (auto* l = qobject_cast<QLabel*>(Label77->Widget())) l->setWordWrap(true);
     static_cast<QVBoxLayout*>(pages[12]->layout())->insertWidget(0, Label77->Widget());
+    // Shortcut page.
+    ListBox1 = new vcl::TListBox(this, QStringLiteral("ListBox1"), true);
+    for (const HotKeyRow& row : HotKeyRows()) ListBox1->Items().Add(QString::fromUtf8(row.text));
+    HotKey37 = new QKeySequenceEdit(pages[9]);
+    HotKey37->setObjectName(QStringLiteral("HotKey37"));
+    static_cast<QVBoxLayout*>(pages[9]->layout())->addWidget(ListBox1->Widget(), 1);
+    static_cast<QVBoxLayout*>(pages[9]->layout())->addWidget(HotKey37);
+    if (auto* list = qobject_cast<QListWidget*>(ListBox1->Widget()))
+        QObject::connect(list, &QListWidget::currentRowChanged, this, [this] { ListBox1MouseUp(); });
+    QObject::connect(HotKey37, &QKeySequenceEdit::keySequenceChanged, this, [this] { HotKey37Change(); });
+    HotKeyCodes.assign(HotKeyRows().size(), 0);
     for (QWidget* p : pages) static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
     for (QWidget* t : tabs) static_cast<QVBoxLayout*>(t->layout())->addStretch(1);
 
@@ -422,6 +437,8 @@ void TOptions_editor::ReadConfiguration223() {
     for (const char* c : {"ComboBox3", "CheckBox30", "CheckBox31", "CheckBox32"})
         Control(QString::fromLatin1(c))->SetEnabled(sounds);
 
+    HotKeyCodes = ReadHotKeys(ini);
+    GiveShortCuts();
     ShowProtectionStatus();
     const bool off = on("CheckBox7");
     const char* menu[] = {"N19", "N21", "N31", "N41"};
@@ -435,6 +452,26 @@ void TOptions_editor::ReadConfiguration223() {
     showAutosaveGlyph();
     host_.SetText(QStringLiteral("Edit23"), at("SeSkinEdit13"));
     unit.DlgSkinsEverywhere = ini.ReadBool("Chick", "SkinMeny3", true);
+}
+
+void TOptions_editor::ListBox1MouseUp() {
+    const int row = ListBox1->ItemIndex();
+    if (row < 0 || row >= static_cast<int>(HotKeyCodes.size())) return;
+    const QSignalBlocker block(HotKey37);
+    HotKey37->setKeySequence(vcl::ShortCutToKeySequence(HotKeyCodes[row]));
+}
+
+void TOptions_editor::HotKey37Change() {
+    const int row = ListBox1->ItemIndex();
+    if (row < 0 || row >= static_cast<int>(HotKeyCodes.size())) return;
+    const QKeySequence seq = HotKey37->keySequence();
+    HotKeyCodes[row] = seq.isEmpty() ? 0 : vcl::KeyCombinationToShortCut(seq[0]);
+}
+
+void TOptions_editor::GiveShortCuts() {
+    const auto rows = HotKeyRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (const QString& target : HotKeyTargets(rows[i])) host_.SetShortCut(target, HotKeyCodes[i]);
 }
 
 void TOptions_editor::showAutosaveGlyph() {
@@ -548,6 +585,8 @@ void TOptions_editor::SeSkinButton1Click(QObject*) {
 
     // A box that holds no number stops here; the keys before it stay written.
     WritePageValues(ini, values);
+    WriteHotKeys(ini, HotKeyCodes);
+    GiveShortCuts();
 
     ini.WriteString("Chick", "LangAll4", unit.DlgLanguageFile);
     const QString ui = values.at(QStringLiteral("SeSkinEdit12"));

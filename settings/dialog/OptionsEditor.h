@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 
 class QStackedWidget;
 class QTreeWidget;
 class QTabWidget;
 class QLabel;
+class QKeySequenceEdit;
 
 namespace settingsdlg {
 
@@ -67,6 +69,13 @@ public:
     QTreeWidget* TreeView1() const { return tree_; }
 
     vcl::TButton *SeSkinButton6, *SeSkinButton4, *SeSkinButton5, *SeSkinButton1, *Button15, *Button16;
+    // The shortcut page: the commands, the editor of the selected one, one code per command.
+    vcl::TListBox* ListBox1 = nullptr;
+    QKeySequenceEdit* HotKey37 = nullptr;
+    std::vector<int> HotKeyCodes;
+    void ListBox1MouseUp();  // shows the selected command's code
+    void HotKey37Change();   // stores the edited code for the selected command
+    void GiveShortCuts();    // the main window's commands take the codes
     vcl::TLabel *Label77, *Lang, *TeLabel1, *TeLabel2, *TeLabel3;
 
 private:

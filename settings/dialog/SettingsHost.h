@@ -46,6 +46,8 @@ public:
         texts_[QStringLiteral("RzGlyphStatus")] = glyph;
         texts_[QStringLiteral("RzGlyphStatus.Hint")] = hint;
     }
+    // Gives a shortcut code to the action or menu item of that name.
+    virtual void SetShortCut(const QString& target, int code) { values_[QStringLiteral("ShortCut.") + target] = code; }
     virtual void RebuildSymbolsMenu() {}  // Button95
     virtual void SaveWindowOptions() {}   // Button2: the options kept in the window's own controls
 

@@ -7,6 +7,7 @@
 #include "win/IniFile.h"
 
 #include <QFile>
+#include <QKeySequenceEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -249,6 +250,23 @@ TEST_F(OptionsEditorFixture, CancelAfterAnotherLevelRestoresTheMainWindowsLevel)
     EXPECT_EQ(host.Value(QStringLiteral("SeSkinRadioGroup1")), 2);
 }
 
+TEST_F(OptionsEditorFixture, ShortcutOfTheSelectedCommandIsStoredByApply) {
+    store("hot_key", "help", "112");
+    auto d = open();
+    EXPECT_EQ(host.Value(QStringLiteral("ShortCut.Spr")), 112);  // given when the options are read
+    d->HotKey37->setKeySequence(QKeySequence(QStringLiteral("Ctrl+N")));  // no row selected: nothing stored
+    EXPECT_EQ(d->HotKeyCodes[43], 0);
+    d->ListBox1->SetItemIndex(50);
+    EXPECT_EQ(d->HotKey37->keySequence(), QKeySequence(Qt::Key_F1));
+    d->ListBox1->SetItemIndex(43);  // Calendar
+    d->HotKey37->setKeySequence(QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(stored("hot_key_2", "cut3"), QStringLiteral("<none>"));  // only Apply writes
+    d->SeSkinButton1Click(nullptr);
+    EXPECT_EQ(stored("hot_key_2", "cut3"), QStringLiteral("16462"));
+    EXPECT_EQ(host.Value(QStringLiteral("ShortCut.Action1")), 16462);
+    EXPECT_EQ(stored("hot_key", "help"), QStringLiteral("112"));
+}
+
 TEST_F(OptionsEditorFixture, TreeNodesShowTheirPages) {
     auto d = open();
     QTreeWidget* tree = d->TreeView1();
@@ -282,6 +300,7 @@ struct MainWindowSettings : ::testing::Test {
 
 TEST_F(MainWindowSettings, ServiceCommandOpensTheDialogAndApplyReachesTheMainWindow) {
     store("Chick", "LangAll", "English.lng");
+    store("hot_key_2", "cut3", "16459");
     main = std::make_unique<TMainForm>();
     ASSERT_NE(main->CustomItem512, nullptr);
     main->Edit9->SetText(QStringLiteral("English.lng"));
@@ -311,6 +330,7 @@ TEST_F(MainWindowSettings, ServiceCommandOpensTheDialogAndApplyReachesTheMainWin
     EXPECT_EQ(stored("Chick", "LangAll"), QStringLiteral("English.lng"));
     EXPECT_EQ(main->Edit9->Text(), QStringLiteral("English.lng"));
     EXPECT_TRUE(main->Timer4->Enabled());
+    EXPECT_EQ(main->Action1->ShortCut(), 16459);  // the calendar keeps its stored shortcut
 }
 
 TEST_F(MainWindowSettings, LanguageFileDecidesTheDialogsTexts) {

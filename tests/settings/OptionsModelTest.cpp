@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 #include "settings/dialog/core/DialogTexts.h"
+#include "settings/dialog/core/HotKeys.h"
 #include "settings/dialog/core/OptionsModel.h"
 #include "text/Cp1251.h"
 #include "vcl/SysUtils.h"
@@ -172,4 +173,33 @@ TEST(SettingsDialogTexts, RangesFollowTextsFromTheFile) {
     EXPECT_EQ(captions.at(QStringLiteral("Label41")), QStringLiteral("Оттенок (0..250)"));
     EXPECT_EQ(captions.at(QStringLiteral("Label42")), QStringLiteral("Тень (0..20)"));
     EXPECT_EQ(captions.at(QStringLiteral("Tree0")), QStringLiteral("Вид"));
+}
+
+TEST(SettingsHotKeys, TableKeysFollowTheCommandsNotTheRows) {
+    const auto rows = settingsdlg::HotKeyRows();
+    ASSERT_EQ(rows.size(), 53u);
+    struct Case { size_t row; const char* section; const char* key; const char* firstTarget; } cases[] = {
+        {0, "hot_key", "text1", "n2"}, {36, "hot_key", "Hot43", "CustomItem56"}, {43, "hot_key_2", "cut3", "Action1"},
+        {44, "hot_key_2", "copy3", "Action2"}, {48, "hot_key", "Hot42", "CustomItem57"}, {49, "hot_key", "nastr", "param1"},
+        {52, "hot_key", "Hot53", "CustomItem33"}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(rows[c.row].section, c.section) << c.row;
+        EXPECT_STREQ(rows[c.row].key, c.key) << c.row;
+        EXPECT_EQ(settingsdlg::HotKeyTargets(rows[c.row]).value(0), QString::fromLatin1(c.firstTarget)) << c.row;
+    }
+    int second = 0;
+    for (const auto& r : rows) second += QString::fromLatin1(r.section) == QLatin1String("hot_key_2");
+    EXPECT_EQ(second, 10);
+}
+
+TEST(SettingsHotKeys, MissingSectionsGiveNoShortcutsAndCodesRoundTrip) {
+    win::TIniFile ini(path());
+    std::vector<int> codes = settingsdlg::ReadHotKeys(ini);
+    EXPECT_EQ(codes, std::vector<int>(53, 0));
+    codes[43] = 16462;
+    codes[36] = 24659;
+    settingsdlg::WriteHotKeys(ini, codes);
+    EXPECT_EQ(stored("hot_key_2", "cut3"), QStringLiteral("16462"));
+    EXPECT_EQ(stored("hot_key", "Hot43"), QStringLiteral("24659"));
+    EXPECT_EQ(settingsdlg::ReadHotKeys(ini), codes);
 }
