@@ -404,24 +404,23 @@ void TMainForm::loadTypeLists() {
 void TMainForm::registerDropTargets(bool on) { setAcceptDrops(on); }
 
 QString TMainForm::ColorDisplayName(unsigned color) {
-    switch (color) {
-    case 0x000000: return QStringLiteral("Black");
-    case 0x000080: return QStringLiteral("Maroon");
-    case 0x008000: return QStringLiteral("Green");
-    case 0x008080: return QStringLiteral("Olive");
-    case 0x800000: return QStringLiteral("Navy");
-    case 0x800080: return QStringLiteral("Purple");
-    case 0x808000: return QStringLiteral("Teal");
-    case 0x808080: return QStringLiteral("Gray");
-    case 0xC0C0C0: return QStringLiteral("Silver");
-    case 0x0000FF: return QStringLiteral("Red");
-    case 0x00FF00: return QStringLiteral("Lime");
-    case 0x00FFFF: return QStringLiteral("Yellow");
-    case 0xFF0000: return QStringLiteral("Blue");
-    case 0xFF00FF: return QStringLiteral("Fuchsia");
-    case 0xFFFF00: return QStringLiteral("Aqua");
-    case 0xFFFFFF: return QStringLiteral("White");
-    case 0xFF000005: return QStringLiteral("Window");
-    default: return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
-    }
+    if (color == 0x20000000u || color == 0xFF000005u || color == 0xFF000008u) return QStringLiteral("Automatic");
+    static const std::pair<unsigned, const char*> names[] = {
+        {0x000000, "Black"}, {0x000080, "Maroon"}, {0x008000, "Green"}, {0x008080, "Olive"}, {0x800000, "Navy"},
+        {0x800080, "Purple"}, {0x808000, "Teal"}, {0x808080, "Gray"}, {0xC0C0C0, "Silver"}, {0x0000FF, "Red"},
+        {0x00FF00, "Lime"}, {0x00FFFF, "Yellow"}, {0xFF0000, "Blue"}, {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},
+        {0xFFFFFF, "White"}, {0xC0DCC0, "MoneyGreen"}, {0xF0CAA6, "SkyBlue"}, {0xF0FBFF, "Cream"},
+        {0xA4A0A0, "MedGray"}, {0x1FFFFFFF, "None"}, {0x20000000, "Default"},
+    };
+    for (const auto& [value, name] : names)
+        if (value == color) return QString::fromLatin1(name);
+    static const char* const systemNames[] = {
+        "ScrollBar", "Background", "ActiveCaption", "InactiveCaption", "Menu", "Window", "WindowFrame", "MenuText",
+        "WindowText", "CaptionText", "ActiveBorder", "InactiveBorder", "AppWorkSpace", "Highlight", "HighlightText",
+        "BtnFace", "BtnShadow", "GrayText", "BtnText", "InactiveCaptionText", "BtnHighlight", "3DDkShadow", "3DLight",
+        "InfoText", "InfoBk", "", "HotLight", "GradientActiveCaption", "GradientInactiveCaption", "MenuHighlight",
+        "MenuBar"};
+    if ((color & 0xFF000000u) == 0x80000000u && (color & 0xFF) < std::size(systemNames) && *systemNames[color & 0xFF])
+        return QString::fromLatin1(systemNames[color & 0xFF]);
+    return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
 }

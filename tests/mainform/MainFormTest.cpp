@@ -514,3 +514,11 @@ TEST_F(MainWindowFixture, SplashAppliesTheFirstRunLanguageOnceAndMarksTheStart) 
     ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("\\Software\\Orvik.1")));
     EXPECT_EQ(reg.ReadString(QStringLiteral("DirOrvik2")), ProgramFolder());
 }
+
+TEST(Colours, DisplayNames) {
+    struct Case { unsigned color; const char* name; } cases[] = {
+        {0x20000000, "Automatic"}, {0xFF000005, "Automatic"}, {0xFF000008, "Automatic"}, {0xFF0000, "Blue"},
+        {0x808080, "Gray"}, {0xC0DCC0, "MoneyGreen"}, {0x8000000F, "BtnFace"}, {0x123456, "$00123456"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TMainForm::ColorDisplayName(c.color), QString::fromLatin1(c.name)) << c.color;
+}
