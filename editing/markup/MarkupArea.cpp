@@ -136,6 +136,7 @@ void TMainForm::createMarkupArea() {
     Button89->OnClick = [this](QObject* s) { Button89Click(s); };
     createMarkupActions();
     ClipsWindowOpen = false;
+    createColouringCommands();
 
     ColorDialog1 = [this](vcl::TColor& color) {
         const QColor chosen = QColorDialog::getColor(vcl::ColorToQColor(color), this);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -306,4 +307,36 @@ TEST_F(MarkupWindow, ClipsWindowInsertsTagsAndAttributes) {
 
     clips.Close();
     EXPECT_FALSE(ClipsWindowOpen);
+}
+
+TEST_F(MarkupWindow, ColouringAsksFirstAndLeavesNoFlagOrPanelBehind) {
+    form->Editor->setPlainText(QStringLiteral("a <b>x</b> www.site b"));
+    const QString html = form->Editor->toHtml();
+    {
+        testsupport::ScriptedMessageBoxes boxes;
+        boxes.Answer(vcl::IDNO);
+        form->CustomItem43Click(nullptr);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, form->LngSecurity3);
+    }
+    EXPECT_EQ(form->Editor->toHtml(), html);
+    {
+        testsupport::ScriptedMessageBoxes boxes;
+        boxes.Answer(vcl::IDYES);
+        form->Button32Click(nullptr);
+        EXPECT_EQ(boxes.shown.size(), 1u);
+    }
+    EXPECT_NE(form->Editor->toHtml(), html);
+#ifdef ORVIK_EDITING_AREA
+    EXPECT_FALSE(form->HighlightingActive);
+#endif
+    if (auto* panel = form->findChild<vcl::TPanel*>(QStringLiteral("Panel5"))) {
+        EXPECT_FALSE(panel->Visible());
+    }
+    {
+        testsupport::ScriptedMessageBoxes boxes;
+        boxes.Answer(vcl::IDYES);
+        form->CustomItem55Click(nullptr);
+    }
+    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("a <b>x</b> www.site b"));
 }
