@@ -14,6 +14,7 @@
 #include <QKeySequenceEdit>
 #include <QListWidget>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
@@ -251,6 +252,24 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
         QStringList{"CheckBox10", "CheckBox11", "CheckBox12", "CheckBox13"}.contains(name))
         control->OnClick = [this](QObject*) { ShowProtectionStatus(); };
     if (name == QLatin1String("CheckBox7")) control->OnClick = [this](QObject*) { ShowProtectionStatus(); };
+    if (name == QLatin1String("SeSkinCheckBox8")) control->OnClick = [this](QObject* s) { SeSkinCheckBox8Click(s); };
+    if (name == QLatin1String("SeSkinCheckBox10")) control->OnClick = [this](QObject* s) { SeSkinCheckBox10Click(s); };
+    if (name == QLatin1String("magnit")) control->OnClick = [this](QObject* s) { magnitClick(s); };
+    if (name == QLatin1String("avt")) control->OnClick = [this](QObject* s) { avtClick(s); };
+    if (name == QLatin1String("SeSkinDBRadioGroup1")) {
+        control->OnChange = [this](QObject* s) { SeSkinDBRadioGroup1Change(s); };
+        Panel29 = new QWidget(page);
+        Panel29->setAutoFillBackground(true);
+        Panel29->setFixedWidth(24);
+        static_cast<QVBoxLayout*>(page->layout())->addWidget(Panel29, 0, Qt::AlignLeft);
+    }
+    if (name == QLatin1String("Edit20")) control->OnChange = [this](QObject* s) { Edit20Change(s); };
+    if (name == QLatin1String("CheckBox3")) {
+        auto* button = new vcl::TButton(this, QStringLiteral("Button18"), true);
+        button->SetCaption(QStringLiteral("Default colours"));
+        button->OnClick = [this](QObject* s) { Button18Click(s); };
+        static_cast<QVBoxLayout*>(page->layout())->addWidget(button->Widget(), 0, Qt::AlignLeft);
+    }
     // The animation buttons select their counterparts on the main window.
     if (auto* radio = qobject_cast<vcl::TRadioButton*>(control))
         radio->OnClick = [this, name](QObject*) { host_.SetChecked(name, true); for (const char* other : kAnimationButtons) if (name != QLatin1String(other)) host_.SetChecked(QString::fromLatin1(other), false); };
@@ -308,7 +327,8 @@ void TOptions_editor::ShowPage(int page) {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toInt() == page) item = *it;
     if (item) {
-        pageTitle_->setText(item->text(0));
+        // A page under another names its parent first.
+        pageTitle_->setText(item->parent() ? item->parent()->text(0) + QStringLiteral(" - ") + item->text(0) : item->text(0));
         if (tree_->currentItem() != item) tree_->setCurrentItem(item);
     }
 }
@@ -352,6 +372,7 @@ void TOptions_editor::FormCreate(QObject*) {
     const bool autosave = host_.Checked(QStringLiteral("avt"));
     Control(QStringLiteral("SeSkinEdit16"))->SetEnabled(autosave);
     fontind->SetItemIndex(host_.Value(QStringLiteral("ListBox1")));
+    Button12Click(this);
     ShowPage(0);
 }
 
@@ -473,6 +494,54 @@ void TOptions_editor::GiveShortCuts() {
     for (size_t i = 0; i < rows.size(); ++i)
         for (const QString& target : HotKeyTargets(rows[i])) host_.SetShortCut(target, HotKeyCodes[i]);
 }
+
+void TOptions_editor::SeSkinCheckBox8Click(QObject*) {
+    const bool balloon = host_.Value(QStringLiteral("FormHints1.Balloon")) != 0;
+    host_.SetChecked(QStringLiteral("SeSkinCheckBox9"), balloon);
+    host_.SetValue(QStringLiteral("FormHints1.Balloon"), balloon ? 0 : 1);
+}
+
+void TOptions_editor::SeSkinCheckBox10Click(QObject*) {
+    // Opposite first, so that the window's handler runs whatever its state was.
+    const bool on = Box("SeSkinCheckBox10")->Checked();
+    host_.SetChecked(QStringLiteral("SeSkinCheckBox10"), !on);
+    host_.SetChecked(QStringLiteral("SeSkinCheckBox10"), on);
+}
+
+void TOptions_editor::magnitClick(QObject*) { host_.SetChecked(QStringLiteral("magnit"), Box("magnit")->Checked()); }
+
+void TOptions_editor::avtClick(QObject*) { Control(QStringLiteral("SeSkinEdit16"))->SetEnabled(Box("avt")->Checked()); }
+
+void TOptions_editor::SeSkinDBRadioGroup1Change(QObject* sender) {
+    Button12Click(sender);
+    const int level = static_cast<vcl::TComboBox*>(Control(QStringLiteral("SeSkinDBRadioGroup1")))->ItemIndex();
+    host_.SetValue(QStringLiteral("rgLevel"), level);
+    host_.SetValue(QStringLiteral("SeSkinRadioGroup1"), level);
+}
+
+void TOptions_editor::Button12Click(QObject*) {
+    const auto bar = LevelBarFor(static_cast<vcl::TComboBox*>(Control(QStringLiteral("SeSkinDBRadioGroup1")))->ItemIndex());
+    if (!bar || !Panel29) return;
+    QPalette palette = Panel29->palette();
+    // TColor keeps blue in the high byte.
+    palette.setColor(QPalette::Window, QColor(bar->colour & 0xFF, (bar->colour >> 8) & 0xFF, (bar->colour >> 16) & 0xFF));
+    Panel29->setPalette(palette);
+    Panel29->setFixedHeight(bar->height);
+}
+
+void TOptions_editor::Edit20Change(QObject*) {
+    win::TIniFile ini = options::OpenOptions();
+    ini.WriteString(QStringLiteral("Symbols"), QStringLiteral("Dopsymbol"), Control(QStringLiteral("Edit20"))->Caption());
+}
+
+void TOptions_editor::Button18Click(QObject*) {
+    // Blue, red and green as the class library's colour values.
+    Control(QStringLiteral("OvcColorComboBox1"))->SetCaption(QString::number(0xFF0000));
+    Control(QStringLiteral("OvcColorComboBox2"))->SetCaption(QString::number(0x0000FF));
+    Control(QStringLiteral("OvcColorComboBox3"))->SetCaption(QString::number(0x008000));
+}
+
+QString TOptions_editor::PageTitle() const { return pageTitle_->text(); }
 
 void TOptions_editor::showAutosaveGlyph() {
     if (Box("avt")->Checked()) host_.EnabledAutosave();

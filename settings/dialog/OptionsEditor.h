@@ -58,6 +58,16 @@ public:
     void FormClose(QObject* sender, vcl::TCloseAction& action);
     void SeSkinCheckBox1Click(QObject* sender);        // key sounds
     void ShowProtectionStatus();
+    // Small handlers of the pages.
+    void SeSkinCheckBox8Click(QObject* sender);  // balloon or standard hints
+    void SeSkinCheckBox10Click(QObject* sender); // hints in the status line
+    void magnitClick(QObject* sender);
+    void avtClick(QObject* sender);
+    void SeSkinDBRadioGroup1Change(QObject* sender);
+    void Button12Click(QObject* sender);  // level bar
+    void Edit20Change(QObject* sender);   // symbols stored at once
+    void Button18Click(QObject* sender);  // default markup colours
+    QWidget* Panel29 = nullptr;
 
     // The controls by name: check boxes, radio buttons, edits and combo boxes.
     vcl::TControl* Control(const QString& name) const;
@@ -67,6 +77,7 @@ public:
     void ShowPage(int page);
     int CurrentPage() const;
     QTreeWidget* TreeView1() const { return tree_; }
+    QString PageTitle() const;
 
     vcl::TButton *SeSkinButton6, *SeSkinButton4, *SeSkinButton5, *SeSkinButton1, *Button15, *Button16;
     // The shortcut page: the commands, the editor of the selected one, one code per command.

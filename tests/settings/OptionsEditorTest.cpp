@@ -6,7 +6,9 @@
 #include "settings/dialog/OptionsEditor.h"
 #include "win/IniFile.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QKeySequenceEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -267,6 +269,37 @@ TEST_F(OptionsEditorFixture, ShortcutOfTheSelectedCommandIsStoredByApply) {
     EXPECT_EQ(stored("hot_key", "help"), QStringLiteral("112"));
 }
 
+TEST_F(OptionsEditorFixture, SmallPagesActAtOnce) {
+    auto d = open();
+    // Symbols are stored as typed, before Apply or Cancel.
+    auto* symbols = qobject_cast<QLineEdit*>(d->Control(QStringLiteral("Edit20"))->Widget());
+    symbols->setText(QStringLiteral("§"));
+    emit symbols->textEdited(QStringLiteral("§"));
+    EXPECT_EQ(stored("Symbols", "Dopsymbol"), QStringLiteral("§"));
+    // The level group moves the main window's groups and the bar.
+    auto* levels = qobject_cast<QComboBox*>(d->Control(QStringLiteral("SeSkinDBRadioGroup1"))->Widget());
+    levels->setCurrentIndex(8);
+    emit levels->activated(8);
+    EXPECT_EQ(host.Value(QStringLiteral("rgLevel")), 8);
+    EXPECT_EQ(host.Value(QStringLiteral("SeSkinRadioGroup1")), 8);
+    EXPECT_EQ(d->Panel29->height(), 151);
+    EXPECT_EQ(stored("porametr", "SeSkinDBRadioGroup1.ItemIndex"), QStringLiteral("<none>"));
+    // Autosave minutes follow the switch; sticking goes to the main window.
+    testsupport::UserCheck(d->Box(QStringLiteral("avt")), true);
+    EXPECT_TRUE(d->Control(QStringLiteral("SeSkinEdit16"))->Enabled());
+    testsupport::UserCheck(d->Box(QStringLiteral("avt")), false);
+    EXPECT_FALSE(d->Control(QStringLiteral("SeSkinEdit16"))->Enabled());
+    testsupport::UserCheck(d->Box(QStringLiteral("magnit")), false);
+    EXPECT_FALSE(host.Checked(QStringLiteral("magnit")));
+    // Each click of the hint box switches the main window's hint style.
+    host.SetValue(QStringLiteral("FormHints1.Balloon"), 1);
+    testsupport::UserCheck(d->Box(QStringLiteral("SeSkinCheckBox8")), !d->Box(QStringLiteral("SeSkinCheckBox8"))->Checked());
+    EXPECT_EQ(host.Value(QStringLiteral("FormHints1.Balloon")), 0);
+    EXPECT_TRUE(host.Checked(QStringLiteral("SeSkinCheckBox9")));
+    testsupport::UserClick(d->findChild<vcl::TButton*>(QStringLiteral("Button18")));
+    EXPECT_EQ(d->CurrentValues().at(QStringLiteral("OvcColorComboBox1")), QString::number(0xFF0000));
+}
+
 TEST_F(OptionsEditorFixture, TreeNodesShowTheirPages) {
     auto d = open();
     QTreeWidget* tree = d->TreeView1();
@@ -275,6 +308,8 @@ TEST_F(OptionsEditorFixture, TreeNodesShowTheirPages) {
         EXPECT_EQ(d->CurrentPage(), (*it)->data(0, Qt::UserRole).toInt());
     }
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Interface"));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    EXPECT_EQ(d->PageTitle(), QStringLiteral("Interface - Skins"));
 }
 
 // ---- the main window's side

@@ -193,6 +193,13 @@ int AutosaveIntervalFromMinutes(const QString& minutesText, int current) {
     return current;
 }
 
+std::optional<LevelBar> LevelBarFor(int index) {
+    static constexpr LevelBar kBars[] = {{0x00FF26, 3},   {0x00FF9F, 10}, {0x01FEC5, 29}, {0x00FFE6, 49}, {0x00FFFF, 77},
+                                         {0x00DFFF, 92}, {0x009FFF, 109}, {0x0066FF, 135}, {0x0000FF, 151}};
+    if (index < 0 || index > 8) return std::nullopt;
+    return kBars[index];
+}
+
 ProtectionStatus ProtectionStatusFor(bool checkOff, bool office, bool graphic, bool media, bool system) {
     if (checkOff) return {QStringLiteral("28"), QStringLiteral("28"), QStringLiteral("SECMAX"), 0xFF2D2D};
     if (!office || !graphic || !media || !system)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <span>
 
 namespace settingsdlg {
@@ -61,6 +62,13 @@ int StrToInt(const QString& text);
 
 // "1" to "10" exactly give minutes * 60000; anything else leaves `current`.
 int AutosaveIntervalFromMinutes(const QString& minutesText, int current);
+
+// The compression page's level bar: colour (TColor) and height in pixels; none outside 0 to 8.
+struct LevelBar {
+    unsigned colour;
+    int height;
+};
+std::optional<LevelBar> LevelBarFor(int index);
 
 struct ProtectionStatus {
     QString textKey;  // "Security" key of the status line
