@@ -95,6 +95,11 @@ public:
         else if (auto* item = form_.findChild<vcl::TMenuItem*>(target)) item->SetShortCut(code);
         else SettingsHost::SetShortCut(target, code);
     }
+    QStringList RecentFiles() const override { return form_.ListBox5->Items().ToStringList().mid(0, 10); }
+    void ClearRecentFiles() override {
+        form_.ListBox5->Items().Clear();
+        form_.Button83Click(&form_);
+    }
     void SelectionChange() override { form_.SelectionChange(); }
     void SaveWindowOptions() override { form_.SeSkinPanel4444Click(&form_); }
 

@@ -8,6 +8,7 @@
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "win/Paths.h"
+#include "win/Registry.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -191,7 +192,9 @@ void TOptions_editor::buildPages() {
     setCentralWidget(central);
 
     QObject::connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) ShowPage(item->data(0, Qt::UserRole).toInt());
+        if (!item) return;
+        ShowPage(item->data(0, Qt::UserRole).toInt());
+        if (item->data(0, Qt::UserRole).toInt() == 8) Label48Click(this);
     });
     tree_->setCurrentItem(nodes[0]);
 }
@@ -251,7 +254,27 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
     if (f.kind == FieldKind::Bool && name.startsWith(QLatin1String("CheckBox1")) &&
         QStringList{"CheckBox10", "CheckBox11", "CheckBox12", "CheckBox13"}.contains(name))
         control->OnClick = [this](QObject*) { ShowProtectionStatus(); };
-    if (name == QLatin1String("CheckBox7")) control->OnClick = [this](QObject*) { ShowProtectionStatus(); };
+    if (name == QLatin1String("CheckBox7"))
+        control->OnClick = [this](QObject* s) {
+            CheckBox7Click(s);
+            ShowProtectionStatus();
+        };
+    if (name == QLatin1String("SeSkinCheckBox12")) {
+        control->OnClick = [this](QObject* s) { SeSkinCheckBox12Click(s); };
+        SeSkinGroupBox1 = new vcl::TPanel(this, QStringLiteral("SeSkinGroupBox1"), true);
+        auto* group = new QVBoxLayout(SeSkinGroupBox1->Widget());
+        const char* names[10] = {"SeSkinLabel19", "SeSkinLabel23", "SeSkinLabel24", "SeSkinLabel25", "SeSkinLabel26",
+                                 "Label70",       "Label72",       "Label74",       "Label76",       "Label80"};
+        for (int i = 0; i < 10; ++i) {
+            RecentLabels[i] = new vcl::TLabel(this, QString::fromLatin1(names[i]), true);
+            group->addWidget(RecentLabels[i]->Widget());
+        }
+        auto* clear = new vcl::TButton(this, QStringLiteral("SeSkinButton10"), true);
+        clear->SetCaption(QStringLiteral("Clear the list"));
+        clear->OnClick = [this](QObject* s) { SeSkinButton10Click(s); };
+        group->addWidget(clear->Widget(), 0, Qt::AlignLeft);
+        static_cast<QVBoxLayout*>(page->layout())->addWidget(SeSkinGroupBox1->Widget());
+    }
     if (name == QLatin1String("SeSkinCheckBox8")) control->OnClick = [this](QObject* s) { SeSkinCheckBox8Click(s); };
     if (name == QLatin1String("SeSkinCheckBox10")) control->OnClick = [this](QObject* s) { SeSkinCheckBox10Click(s); };
     if (name == QLatin1String("magnit")) control->OnClick = [this](QObject* s) { magnitClick(s); };
@@ -373,6 +396,9 @@ void TOptions_editor::FormCreate(QObject*) {
     Control(QStringLiteral("SeSkinEdit16"))->SetEnabled(autosave);
     fontind->SetItemIndex(host_.Value(QStringLiteral("ListBox1")));
     Button12Click(this);
+    Label48Click(this);
+    Timer6 = new vcl::TTimer(this, QStringLiteral("Timer6"), 800, true);
+    Timer6->OnTimer = [this](QObject* s) { Timer6Timer(s); };
     ShowPage(0);
 }
 
@@ -539,6 +565,48 @@ void TOptions_editor::Button18Click(QObject*) {
     Control(QStringLiteral("OvcColorComboBox1"))->SetCaption(QString::number(0xFF0000));
     Control(QStringLiteral("OvcColorComboBox2"))->SetCaption(QString::number(0x0000FF));
     Control(QStringLiteral("OvcColorComboBox3"))->SetCaption(QString::number(0x008000));
+}
+
+void TOptions_editor::Label48Click(QObject*) {
+    const QStringList recent = host_.RecentFiles();
+    for (int i = 0; i < 10; ++i) {
+        const QString path = recent.value(i);
+        RecentLabels[i]->SetCaption(ShortenPath(path));
+        RecentLabels[i]->SetHint(path);
+    }
+    SeSkinGroupBox1->SetVisible(!Box("SeSkinCheckBox12")->Checked());
+}
+
+void TOptions_editor::SeSkinButton10Click(QObject* sender) {
+    const DialogTexts texts = ReadDialogTexts(languageFilePath());
+    if (vcl::MessageBox(TextOf(texts, "Security", "2"), TextOf(texts, "Menu", "92"), vcl::MB_YESNO | vcl::MB_ICONINFORMATION,
+                        host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0) != vcl::IDYES)
+        return;
+    win::TRegistry reg;
+    reg.RootKey = win::HKEY::CurrentUser;
+    reg.DeleteKey(QStringLiteral("Software\\Orvik.1\\MruFile"));  // failures leave the rest to do
+    if (reg.OpenKey(QStringLiteral("Software\\Orvik.1"), false)) {
+        reg.DeleteValue(QStringLiteral("MruFile"));
+        reg.CloseKey();
+    }
+    host_.ClearRecentFiles();
+    Label48Click(sender);
+}
+
+void TOptions_editor::SeSkinCheckBox12Click(QObject*) {
+    const bool none = Box("SeSkinCheckBox12")->Checked();
+    SeSkinGroupBox1->SetVisible(!none);
+    Control(QStringLiteral("CheckBox20"))->SetEnabled(!none);
+}
+
+void TOptions_editor::CheckBox7Click(QObject*) {
+    for (const char* c : {"CheckBox10", "CheckBox11", "CheckBox12", "CheckBox13"})
+        Control(QString::fromLatin1(c))->SetEnabled(!Box("CheckBox7")->Checked());
+}
+
+void TOptions_editor::Timer6Timer(QObject*) {
+    Timer6->SetEnabled(false);
+    UnitState().OptionsDialogReady = true;
 }
 
 QString TOptions_editor::PageTitle() const { return pageTitle_->text(); }

@@ -68,6 +68,15 @@ public:
     void Edit20Change(QObject* sender);   // symbols stored at once
     void Button18Click(QObject* sender);  // default markup colours
     QWidget* Panel29 = nullptr;
+    // Recent files and protection pages.
+    void Label48Click(QObject* sender);         // refresh of the ten path labels
+    void SeSkinButton10Click(QObject* sender);  // clears the recent-file list
+    void SeSkinCheckBox12Click(QObject* sender);
+    void CheckBox7Click(QObject* sender);
+    void Timer6Timer(QObject* sender);
+    vcl::TLabel* RecentLabels[10] = {};
+    vcl::TPanel* SeSkinGroupBox1 = nullptr;
+    vcl::TTimer* Timer6 = nullptr;
 
     // The controls by name: check boxes, radio buttons, edits and combo boxes.
     vcl::TControl* Control(const QString& name) const;

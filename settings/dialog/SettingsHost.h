@@ -48,6 +48,10 @@ public:
     }
     // Gives a shortcut code to the action or menu item of that name.
     virtual void SetShortCut(const QString& target, int code) { values_[QStringLiteral("ShortCut.") + target] = code; }
+    // Full paths of the recent-file menu items, in list order (at most ten).
+    virtual QStringList RecentFiles() const { return recent_; }
+    // Empties the window's recent-file list and rebuilds its menu items.
+    virtual void ClearRecentFiles() { recent_.clear(); }
     virtual void RebuildSymbolsMenu() {}  // Button95
     virtual void SaveWindowOptions() {}   // Button2: the options kept in the window's own controls
 
@@ -60,6 +64,7 @@ protected:
     std::map<QString, int> visible_;
     std::map<QString, QString> texts_;
     std::map<QString, int> values_;
+    QStringList recent_;
 };
 
 } // namespace settingsdlg

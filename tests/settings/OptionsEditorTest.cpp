@@ -5,6 +5,7 @@
 #include "main/options/OptionsFile.h"
 #include "settings/dialog/OptionsEditor.h"
 #include "win/IniFile.h"
+#include "win/Registry.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -46,6 +47,7 @@ struct FakeHost : SettingsHost {
         if (name == QLatin1String("SeSkinCheckBox3")) SetVisible(QStringLiteral("Panel3"), on && !Visible(QStringLiteral("Panel6")));
         if (name == QLatin1String("SeSkinCheckBox4")) SetVisible(QStringLiteral("StatusBar"), on);
     }
+    void SetRecent(const QStringList& paths) { recent_ = paths; }
     QStringList FontNames() const override { return {QStringLiteral("Arial"), QStringLiteral("Courier"), QStringLiteral("Times")}; }
 };
 
@@ -298,6 +300,42 @@ TEST_F(OptionsEditorFixture, SmallPagesActAtOnce) {
     EXPECT_TRUE(host.Checked(QStringLiteral("SeSkinCheckBox9")));
     testsupport::UserClick(d->findChild<vcl::TButton*>(QStringLiteral("Button18")));
     EXPECT_EQ(d->CurrentValues().at(QStringLiteral("OvcColorComboBox1")), QString::number(0xFF0000));
+}
+
+TEST_F(OptionsEditorFixture, RecentFilesPageShowsAndClearsTheList) {
+    store("Chick", "Recent_files", "0");
+    host.SetRecent({QStringLiteral("C:\\a.txt"), QStringLiteral("C:\\b.rtf")});
+    win::TRegistry reg;
+    reg.RootKey = win::HKEY::CurrentUser;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Orvik.1\\MruFile"), true));
+    reg.WriteString(QStringLiteral("1"), QStringLiteral("C:\\a.txt"));
+    reg.CloseKey();
+    auto d = open();
+    EXPECT_EQ(d->RecentLabels[1]->Caption(), QStringLiteral("C:\\b.rtf"));
+    EXPECT_EQ(d->RecentLabels[2]->Caption(), QString());
+    EXPECT_TRUE(d->SeSkinGroupBox1->Visible());
+    boxes.Answer(vcl::IDNO);
+    testsupport::UserClick(d->findChild<vcl::TButton*>(QStringLiteral("SeSkinButton10")));
+    EXPECT_EQ(host.RecentFiles().size(), 2);
+    boxes.Answer(vcl::IDYES);
+    testsupport::UserClick(d->findChild<vcl::TButton*>(QStringLiteral("SeSkinButton10")));
+    EXPECT_TRUE(host.RecentFiles().isEmpty());
+    EXPECT_EQ(d->RecentLabels[0]->Caption(), QString());
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Software\\Orvik.1\\MruFile")));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("You are confident that want to remove links of recent files. To continue?"));
+    testsupport::UserCheck(d->Box(QStringLiteral("SeSkinCheckBox12")), true);
+    EXPECT_FALSE(d->SeSkinGroupBox1->Visible());
+    EXPECT_FALSE(d->Control(QStringLiteral("CheckBox20"))->Enabled());
+}
+
+TEST_F(OptionsEditorFixture, ProtectionSwitchDisablesTheGroups) {
+    auto d = open();
+    testsupport::UserCheck(d->Box(QStringLiteral("CheckBox7")), true);
+    EXPECT_FALSE(d->Control(QStringLiteral("CheckBox10"))->Enabled());
+    EXPECT_EQ(host.Text(QStringLiteral("RzGlyphStatus")), QStringLiteral("SECMAX"));
+    testsupport::UserCheck(d->Box(QStringLiteral("CheckBox7")), false);
+    EXPECT_TRUE(d->Control(QStringLiteral("CheckBox13"))->Enabled());
 }
 
 TEST_F(OptionsEditorFixture, TreeNodesShowTheirPages) {

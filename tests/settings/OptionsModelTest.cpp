@@ -203,3 +203,15 @@ TEST(SettingsHotKeys, MissingSectionsGiveNoShortcutsAndCodesRoundTrip) {
     EXPECT_EQ(stored("hot_key", "Hot43"), QStringLiteral("24659"));
     EXPECT_EQ(settingsdlg::ReadHotKeys(ini), codes);
 }
+
+TEST(SettingsOptionsModel, RecentPathsAreFittedToSixtyCharacters) {
+    const QString sixty = QStringLiteral("C:\\") + QString(51, QLatin1Char('a')) + QStringLiteral("\\b.txt");
+    ASSERT_EQ(sixty.size(), 60);
+    EXPECT_EQ(ShortenPath(sixty), sixty);
+    const QString hundred = QStringLiteral("C:\\") + QString(86, QLatin1Char('d')) + QStringLiteral("\\name56.txt");
+    ASSERT_EQ(hundred.size(), 100);
+    EXPECT_EQ(ShortenPath(hundred), hundred.left(47) + QStringLiteral("...\\name56.txt"));
+    EXPECT_EQ(ShortenPath(hundred).size(), 61);
+    const QString longName = QStringLiteral("C:\\x\\") + QString(58, QLatin1Char('n'));
+    EXPECT_EQ(ShortenPath(longName), longName.left(57) + QStringLiteral("..."));
+}

@@ -115,6 +115,7 @@ constexpr std::array kTexts{
     TextField{"", "Menu", "92", "Подтверждение", ""},
     TextField{"", "Security", "1",
               "Some changes demand reboot the editor. Close open files (if are open) and restart the editor.", ""},
+    TextField{"", "Security", "2", "You are confident that want to remove links of recent files. To continue?", ""},
     TextField{"", "Security", "28", "Внимание: У вас отключена вся защита файлов рекомендуется включить ее!", ""},
     TextField{"", "Security", "29", "Защита файлов включена частично, необходимо зайти в настройки а включить все|", ""},
     TextField{"", "Security", "30", "Защита файлов включена|", ""},

@@ -193,6 +193,13 @@ int AutosaveIntervalFromMinutes(const QString& minutesText, int current) {
     return current;
 }
 
+QString ShortenPath(const QString& path) {
+    if (path.size() <= 60) return path;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+    if (name.size() <= 57) return path.left(57 - name.size()) + QStringLiteral("...\\") + name;
+    return path.left(57) + QStringLiteral("...");
+}
+
 std::optional<LevelBar> LevelBarFor(int index) {
     static constexpr LevelBar kBars[] = {{0x00FF26, 3},   {0x00FF9F, 10}, {0x01FEC5, 29}, {0x00FFE6, 49}, {0x00FFFF, 77},
                                          {0x00DFFF, 92}, {0x009FFF, 109}, {0x0066FF, 135}, {0x0000FF, 151}};

@@ -70,6 +70,10 @@ struct LevelBar {
 };
 std::optional<LevelBar> LevelBarFor(int index);
 
+// A recent-file path fitted to its label: whole up to 60 characters, else the start of the
+// folder, "...\" and the file name, or the first 57 characters and "..." for a long name.
+QString ShortenPath(const QString& path);
+
 struct ProtectionStatus {
     QString textKey;  // "Security" key of the status line
     QString hintKey;  // "Security" key of the glyph's hint
