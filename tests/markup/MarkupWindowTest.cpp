@@ -237,6 +237,7 @@ TEST_F(MarkupWindow, CaretPaneShowsLineColumnAndSelection) {
     const QString html = doc("p.html");
     writeFile(html, "ab\r\ncdef");
     open(html);
+    form->LngSpelling24 = QStringLiteral("Line:%3d  Quantity:%3d");
     ed().SetSel(5, 2);
     form->ShowMarkupCaretPosition();
 #ifdef ORVIK_EDITING_AREA
