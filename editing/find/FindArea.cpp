@@ -1,0 +1,115 @@
+// Find and replace of the main window.
+#include "FindWindows.h"
+#include "main/MainForm.h"
+#include "main/options/OptionsFile.h"
+#include "richview/PageEditor.h"
+#include "richview/RichDocument.h"
+#include "vcl/ShortCuts.h"
+#ifdef ORVIK_MARKUP_AREA
+#include "editing/markup/SynEditor.h"
+#endif
+
+#include <algorithm>
+
+namespace {
+
+vcl::TShortCut shortCutOf(const char* keys) { return vcl::KeySequenceToShortCut(QKeySequence(QString::fromLatin1(keys))); }
+
+} // namespace
+
+void TMainForm::createFindArea() {
+    RichFindDialog = new TRichFindDialog(this, RichDoc);
+    // The browse buttons search with what the user last searched for in the dialog.
+    RichFindDialog->OnSearched = [this](const QString& text, const findtools::TSearchOptions& o) {
+        fd.FindText = text;
+        fd.MatchCase = o.matchCase;
+        fd.WholeWord = o.wholeWord;
+    };
+    const auto action = [this](const char* name, const QString& caption, const char* keys, std::function<void()> run) {
+        auto* a = new vcl::TAction(this, QString::fromLatin1(name), caption);
+        a->SetShortCut(shortCutOf(keys));
+        a->OnExecute = [run](QObject*) { run(); };
+        a->AttachTo(this);
+        return a;
+    };
+    rvActionFind1 = action("rvActionFind1", QStringLiteral("&Find..."), "Ctrl+F", [this] {
+        RichFindDialog->SetReplaceMode(false);
+        RichFindDialog->Show();
+        RichFindDialog->activateWindow();
+    });
+    rvActionFindNext1 = action("rvActionFindNext1", QStringLiteral("Find &Next"), "F3", [this] {
+        if (RichFindDialog->FindText().isEmpty()) {
+            RichFindDialog->SetReplaceMode(false);
+            RichFindDialog->Show();
+            return;
+        }
+        RichFindDialog->FindNext();
+        rve_2->viewport()->update();
+    });
+    rvActionReplace1 = action("rvActionReplace1", QStringLiteral("&Replace..."), "Ctrl+H", [this] {
+        RichFindDialog->SetReplaceMode(true);
+        RichFindDialog->Show();
+        RichFindDialog->activateWindow();
+    });
+    const auto item = [this](const char* name) {
+        auto* i = new vcl::TMenuItem(EditMenu, QString::fromLatin1(name));
+        EditMenu->Add(i);
+        return i;
+    };
+    FindItem = item("CustomItem53");
+    FindNextItem = item("CustomItem54");
+    ReplaceItem = item("CustomItem55");
+    BindFindCommands(MarkupEditorVisible());
+    createInsertTools();
+#ifdef ORVIK_MARKUP_AREA
+    // The markup editor's side of the insert tools, go to line and bookmarks.
+    if (SynEditor1) {
+        MarkupSurfaceHooks.ReplaceSelection = [this](const QString& text) { SynEditor1->SetSelText(text); };
+        MarkupSurfaceHooks.SetBookmark1 = [this] { SynEditor1->SetBookmark(1, SynEditor1->CaretY() - 1); };
+        MarkupSurfaceHooks.GotoBookmark1 = [this] { SynEditor1->GotoBookmark(1); };
+        MarkupSurfaceHooks.CaretToLine = [this](int lineFromOne) {
+            const int line = std::clamp(lineFromOne - 1, 0, std::max(0, SynEditor1->LineCount() - 1));
+            SynEditor1->setCursorPosition(line, 0);
+            SynEditor1->setFocus();
+        };
+        MarkupSurfaceHooks.LineCount = [this] { return SynEditor1->LineCount(); };
+        MarkupSurfaceHooks.Focus = [this] { SynEditor1->setFocus(); };
+    }
+#endif
+}
+
+void TMainForm::BindFindCommands(bool markup) {
+    vcl::TAction* find = rvActionFind1;
+    vcl::TAction* next = rvActionFindNext1;
+    vcl::TAction* replace = rvActionReplace1;
+    if (markup) {
+        // The markup editor's own search actions, made by its area.
+        auto* synFind = findChild<vcl::TAction*>(QStringLiteral("aSynFind1"));
+        auto* synNext = findChild<vcl::TAction*>(QStringLiteral("aSynFindNext1"));
+        auto* synReplace = findChild<vcl::TAction*>(QStringLiteral("aSynReplace1"));
+        if (synFind && synNext && synReplace) {
+            find = synFind;
+            next = synNext;
+            replace = synReplace;
+            find->SetCaption(LngMenu51);
+            next->SetCaption(LngMenu89);
+            replace->SetCaption(LngMenu52);
+        }
+    }
+    FindItem->SetLinkedAction(find);
+    FindNextItem->SetLinkedAction(next);
+    ReplaceItem->SetLinkedAction(replace);
+    const win::TIniFile ini = options::OpenOptions();
+    replace->SetShortCut(options::ReadInt(ini, options::OptionId::HotKey2Paste3));
+}
+
+void TMainForm::fdFind(QObject*) {
+    findtools::TSearchOptions options;
+    options.down = fd.Down;
+    options.matchCase = fd.MatchCase;
+    options.wholeWord = fd.WholeWord;
+    if (!findtools::SearchText(*RichDoc, fd.FindText, options))
+        vcl::MessageBox(QString::fromUtf8(kNotFoundText), QString::fromLatin1(kSearchCaption),
+                        vcl::MB_OK | vcl::MB_ICONINFORMATION);
+    rve_2->viewport()->update();
+}

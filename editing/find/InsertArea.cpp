@@ -1,0 +1,225 @@
+// Insert tools of the main window: date and time, symbols, file contents, clipboard viewer,
+// go to line and bookmarks.
+#include "DateFormats.h"
+#include "InsertWindows.h"
+#include "main/MainForm.h"
+#include "main/language/LanguageFile.h"
+#include "main/options/OptionsFile.h"
+#include "richview/PageEditor.h"
+#include "richview/RichDocument.h"
+#include "richview/Rtf.h"
+#include "text/Cp1251.h"
+#include "vcl/ShortCuts.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+
+int GoToLineNumber = 0;
+
+namespace {
+
+const char* const kInternetSymbols[] = {":-)", ";-)", ":-D", "=-D", "8-)", "=-)", "(-:", "=o)", ":-P",
+                                        "B-)", "8-D", "8-O", "3-'", ":-.", "<:-|", "(!)", "(?)"};
+
+struct AutosavePause {
+    explicit AutosavePause(TMainForm* f) : form(f) { form->PauseAutosave(); }
+    ~AutosavePause() { form->ResumeAutosave(); }
+    TMainForm* form;
+};
+
+} // namespace
+
+void TMainForm::createInsertTools() {
+    const auto action = [this](const char* name, const char* caption, const char* keys,
+                               void (TMainForm::*handler)(QObject*)) {
+        auto* a = new vcl::TAction(this, QString::fromLatin1(name), QString::fromUtf8(caption));
+        if (*keys) a->SetShortCut(vcl::KeySequenceToShortCut(QKeySequence(QString::fromLatin1(keys))));
+        a->OnExecute = [this, handler](QObject* s) { (this->*handler)(s); };
+        a->AttachTo(this);
+        return a;
+    };
+    const auto item = [](vcl::TMenuItem* menu, const char* name, vcl::TAction* linked) {
+        auto* i = new vcl::TMenuItem(menu, QString::fromLatin1(name));
+        i->SetLinkedAction(linked);
+        menu->Add(i);
+        return i;
+    };
+    Action23 = action("Action23", "Time", "", &TMainForm::vreClick);
+    Action24 = action("Action24", "Date", "", &TMainForm::drtgherClick);
+    Action25 = action("Action25", "Time and Date", "", &TMainForm::vremClick);
+    Action26 = action("Action26", "The table of symbols", "", &TMainForm::CustomItem34Click);
+    pasteFileCmd = action("pasteFileCmd", "File", "", &TMainForm::pasteFileClick);
+    perCmd = action("perCmd", "Proceed...", "Ctrl+G", &TMainForm::perClick);
+    Action28 = action("Action28", "Establish a bookmark", "Ctrl+Alt+Q", &TMainForm::instbookClick);
+    Action29 = action("Action29", "Proceed to a bookmark", "Alt+Q", &TMainForm::perebookClick);
+    CustomItem93Cmd = action("CustomItem93Cmd", "Буфер обмена", "", &TMainForm::CustomItem93Click);
+
+    item(InsertMenu, "CustomItem8", Action23);
+    item(InsertMenu, "CustomItem6", Action24);
+    item(InsertMenu, "CustomItem7", Action25);
+    item(InsertMenu, "CustomItem34", Action26);
+    CustomItem9 = new vcl::TMenuItem(InsertMenu, QStringLiteral("CustomItem9"), QStringLiteral("Symbol"));
+    InsertMenu->Add(CustomItem9);
+    CustomItem10 = new vcl::TMenuItem(CustomItem9, QStringLiteral("CustomItem10"), QStringLiteral("Нет символа"));
+    CustomItem10->OnClick = [this](QObject* s) { CustomItem10Click(s); };
+    CustomItem10->SetVisible(false);
+    CustomItem9->Add(CustomItem10);
+    CustomItem116 = new vcl::TMenuItem(InsertMenu, QStringLiteral("CustomItem116"), QStringLiteral("Символы интернета"));
+    InsertMenu->Add(CustomItem116);
+    int n = 117;
+    for (const char* symbol : kInternetSymbols) {
+        auto* i = new vcl::TMenuItem(CustomItem116, QStringLiteral("CustomItem%1").arg(n++),
+                                     QStringLiteral("   ") + QString::fromLatin1(symbol));
+        i->SetHint(QString::fromLatin1(symbol));
+        i->OnClick = [this](QObject* s) { CustomItem117Click(s); };
+        CustomItem116->Add(i);
+    }
+    item(InsertMenu, "pasteFile", pasteFileCmd);
+    item(EditMenu, "per", perCmd);
+    item(EditMenu, "instbook", Action28);
+    item(EditMenu, "perebook", Action29);
+    item(ServiceMenu, "CustomItem93", CustomItem93Cmd);
+
+    Button95 = new vcl::TButton(this, QStringLiteral("Button95"));
+    Button95->OnClick = [this](QObject* s) { Button95Click(s); };
+    CheckBox1 = new vcl::TCheckBox(this, QStringLiteral("CheckBox1"));
+    CheckBox1->OnClick = [this](QObject* s) { CheckBox1Click(s); };
+    Button95->Click();
+}
+
+void TMainForm::InsertIntoActiveSurface(const QString& text) {
+    if (MarkupEditorVisible()) {
+        if (MarkupSurfaceHooks.ReplaceSelection) MarkupSurfaceHooks.ReplaceSelection(text);
+        return;
+    }
+    RichDoc->InsertText(text);
+    rve_2->viewport()->update();
+}
+
+void TMainForm::vreClick(QObject*) { InsertIntoActiveSurface(findtools::LongTimeText(QTime::currentTime())); }
+
+void TMainForm::drtgherClick(QObject*) { InsertIntoActiveSurface(findtools::ShortDateText(QDate::currentDate())); }
+
+void TMainForm::vremClick(QObject*) {
+    AutosavePause pause(this);
+    TTim_and_Dat window(this, LngMenu6, LngMenu147, LngMenu95, findtools::DateTimeEntries(QDateTime::currentDateTime()));
+    window.OnInsert = [this](const QString& text) { InsertIntoActiveSurface(text); };
+    window.ShowModal();
+}
+
+void TMainForm::CustomItem34Click(QObject*) {
+    AutosavePause pause(this);
+    TSymbols window(this, TSymbolTexts::Read(language::LanguageFilePath(OptLangAll)), OptSymbolsDopsymbol,
+                    OptSymbolsDopsymbol2, CustomItem4->Checked());
+    window.OnInsert = [this](const QString& text) { InsertIntoActiveSurface(text); };
+    window.OnSaveFavourites = [this](const QString& favourites) {
+        win::TIniFile ini = options::OpenOptions();
+        options::WriteText(ini, options::OptionId::SymbolsDopsymbol, favourites);
+        OptSymbolsDopsymbol2 = favourites;
+    };
+    window.OnClosed = [this] { Button95->Click(); };
+    window.ShowModal();
+}
+
+void TMainForm::Button95Click(QObject*) {
+    {
+        const win::TIniFile ini = options::OpenOptions();
+        OptSymbolsDopsymbol = options::ReadText(ini, options::OptionId::SymbolsDopsymbol);
+        OptSymbolsDopsymbol2 = OptSymbolsDopsymbol;
+    }
+    // The placeholder stays (its check box shows it); the favourites are made anew.
+    for (int i = CustomItem9->Count() - 1; i >= 0; --i) {
+        vcl::TMenuItem* old = CustomItem9->Items(i);
+        if (old == CustomItem10) continue;
+        CustomItem9->Remove(old);
+        old->deleteLater();
+    }
+    for (const QChar c : OptSymbolsDopsymbol) {
+        auto* i = new vcl::TMenuItem(CustomItem9, QString(), QString(c));
+        i->OnClick = [this](QObject* s) { CustomItem10Click(s); };
+        CustomItem9->Add(i);
+    }
+}
+
+void TMainForm::CheckBox1Click(QObject*) { CustomItem10->SetVisible(CheckBox1->Checked()); }
+
+void TMainForm::CustomItem10Click(QObject* sender) {
+    auto* item = qobject_cast<vcl::TMenuItem*>(sender);
+    if (!item) return;
+    InsertIntoActiveSurface(item->Caption());
+    if (MarkupEditorVisible()) {
+        if (MarkupSurfaceHooks.Focus) MarkupSurfaceHooks.Focus();
+    } else {
+        rve_2->setFocus();
+    }
+}
+
+void TMainForm::CustomItem117Click(QObject* sender) {
+    if (auto* item = qobject_cast<vcl::TMenuItem*>(sender)) InsertIntoActiveSurface(item->Hint());
+}
+
+void TMainForm::pasteFileClick(QObject*) {
+    QString name;
+    const QString filter = LngSpelling61 + QStringLiteral("|*.*");
+    const bool chosen = BrowseForFileName
+                            ? BrowseForFileName(name, QStringLiteral("c:\\Install"), LngSpelling123, filter)
+                            : !(name = QFileDialog::getOpenFileName(this, LngSpelling123, QString(),
+                                                                   LngSpelling61 + QStringLiteral(" (*)")))
+                                   .isEmpty();
+    if (!chosen || name.isEmpty()) return;
+    try {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) return;  // an unreadable file is ignored
+        const QByteArray bytes = file.readAll();
+        const QString text = richview::LooksLikeRtf(bytes) ? richview::RtfToPlainText(bytes) : text::FromCp1251(bytes);
+        InsertIntoActiveSurface(text);
+    } catch (const vcl::EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // a file that cannot be loaded or inserted is ignored
+    }
+}
+
+void TMainForm::CustomItem93Click(QObject*) {
+    AutosavePause pause(this);
+    TBuffer_text window(this, LngMenu132, LngSymbolsZakrit, LngMenu136);
+    window.ShowModal();
+}
+
+void TMainForm::perClick(QObject*) {
+    {
+        AutosavePause pause(this);
+        const bool markup = MarkupEditorVisible();
+        const int maxLine = markup && MarkupSurfaceHooks.LineCount ? MarkupSurfaceHooks.LineCount() + 1 : 0;
+        TPass_links window(this, language::LanguageFilePath(OptLangAll), maxLine);
+        window.OnOk = [this, markup](int n) {
+            GoToLineNumber = n - 1;
+            if (markup && MarkupSurfaceHooks.CaretToLine) MarkupSurfaceHooks.CaretToLine(n - 1);
+        };
+        window.ShowModal();
+    }
+    if (!MarkupEditorVisible()) GoToRichViewLine(GoToLineNumber);
+}
+
+void TMainForm::GoToRichViewLine(int line) {
+    const int wanted = std::max(line + 1, 1);  // paragraph number from 1
+    int paragraph = 0;
+    for (const richview::TItemInfo& item : RichDoc->Items()) {
+        if (!item.startsParagraph) continue;
+        if (++paragraph != wanted) continue;
+        QTextCursor c(RichDoc->Document());
+        c.setPosition(item.position);
+        RichDoc->SetTextCursor(c);
+        break;
+    }
+    rve_2->viewport()->update();
+}
+
+void TMainForm::instbookClick(QObject*) {
+    if (MarkupEditorVisible() && MarkupSurfaceHooks.SetBookmark1) MarkupSurfaceHooks.SetBookmark1();
+}
+
+void TMainForm::perebookClick(QObject*) {
+    if (MarkupEditorVisible() && MarkupSurfaceHooks.GotoBookmark1) MarkupSurfaceHooks.GotoBookmark1();
+}
