@@ -106,6 +106,7 @@ TEST_F(MarkupWindow, SavingWritesTheTextBackUnchanged) {
     } cases[] = {
         {"cp1251.html", text::ToCp1251(kPage)},
         {"utf8.html", kPage.toUtf8()},
+        {"utf16.html", richview::EncodeText(kPage, richview::kUtf16LE, true)},
     };
     for (const Case& c : cases) {
         const QString path = doc(c.name);
@@ -115,7 +116,7 @@ TEST_F(MarkupWindow, SavingWritesTheTextBackUnchanged) {
         testsupport::UserClick(form->FileSaveCmd);
         EXPECT_EQ(readFile(path), c.bytes) << c.name;
         EXPECT_TRUE(form->MarkupEditorVisible()) << c.name;
-        EXPECT_EQ(ed().Text(), c.name == std::string("utf8.html") ? text::FromCp1251(c.bytes) : kPage);
+        EXPECT_EQ(ed().Text(), c.name == std::string("utf8.html") ? text::FromCp1251(c.bytes) : kPage) << c.name;
     }
 }
 
