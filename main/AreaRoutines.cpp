@@ -7,7 +7,11 @@
 
 void TMainForm::ReadConfiguration335() {}
 
-void TMainForm::AutoConvertToWin1251() {}
+void TMainForm::AutoConvertToWin1251() {
+#ifdef ORVIK_TEXTTOOLS_AREA
+    ConvertLoadedFileToWin1251();
+#endif
+}
 void TMainForm::SeSkinPanel4444Click(QObject*) {}
 
 void TMainForm::ApplySkin(const QString& skinFile, int deltaHue, int brightness) {

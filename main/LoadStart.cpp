@@ -2,6 +2,7 @@
 
 #include "MainForm.h"
 #include "documents/DocumentGlobals.h"
+#include "documents/saveas/OfficeConverters.h"
 #include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
 #include "richview/RichDocument.h"
@@ -148,7 +149,10 @@ void TLoad_Start::FormCreate(QObject*) {
     } catch (const std::exception&) {
         Button4->SetVisible(true);
     }
-    // 5. Office converters: none exist here; their detection belongs to the documents area.
+    // 5. Office converters (none exist on this system: every index becomes -1).
+#ifdef ORVIK_SAVEAS_AREA
+    documents::RunConverterDetection();
+#endif
     SetProgress(2);
     ReadLangandSkin();
     SetProgress(5);

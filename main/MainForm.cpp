@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "CompanionLibrary.h"
+#include "documents/DocumentGlobals.h"
 #include "main/options/OptionsFile.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
@@ -104,6 +105,14 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
 TMainForm::~TMainForm() {
     Destroy();
     vcl::Application().SetOnHint(nullptr);
+    // The views go before the document they show: children die in creation order, and the
+    // document was made first (live-spelling marks hold cursors into it).
+    delete RVRuler1_s;
+    delete rulVertical_s;
+    delete rve_2;
+    RVRuler1_s = nullptr;
+    rulVertical_s = nullptr;
+    rve_2 = nullptr;
     if (MainForm == this) MainForm = nullptr;
     if (vcl::Application().MainForm() == this) vcl::Application().SetMainForm(nullptr);
 }
@@ -330,6 +339,16 @@ void TMainForm::Button63Click(QObject*) {
 
     ApplyInterfaceTexts();
     Button84->Click();
+#ifdef ORVIK_SAVEAS_AREA
+    // No Office converters exist on this system: the warning glyph blinks and opens the
+    // information dialog when clicked, instead of that dialog at every start.
+    if (OptCodingTextOfficeImportAllTextOpen == -1) {
+        RzGlyphStatus4->SetVisible(true);
+        ConverterGlyphPictureShown = true;
+        Timer24->SetEnabled(true);
+        Timer26->Fire();
+    }
+#endif
 
     vcl::Application().SetOnHint([this](const QString& hint) { ShowHint(hint); });
     SetDocumentFileName(LngSpelling21);

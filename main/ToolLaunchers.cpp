@@ -52,6 +52,9 @@ void TMainForm::createToolMenus() {
 
 // Commands whose actions the areas create.
 void TMainForm::addAreaMenuItems() {
+#ifdef ORVIK_SAVEAS_AREA
+    Button84->OnClick = [this](QObject* s) { Button84Click(s); };
+#endif
 #ifdef ORVIK_CALENDAR_AREA
     auto* calendar = new vcl::TMenuItem(ServiceMenu, QStringLiteral("CustomItem124"));
     calendar->SetLinkedAction(Action1);

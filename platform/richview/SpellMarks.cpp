@@ -77,7 +77,9 @@ void TLiveSpelling::Stop() {
     ++generation_;
     pending_ = 0;
     const bool had = !marks_.isEmpty();
+    retired_ += marks_;  // released from the event loop, as in dropMarks
     marks_.clear();
+    QMetaObject::invokeMethod(this, [this] { retired_.clear(); }, Qt::QueuedConnection);
     if (had) emit MarksChanged(0, doc_->characterCount());
 }
 
@@ -112,16 +114,36 @@ void TLiveSpelling::onContentsChange(int from, int removed, int added) {
 
 void TLiveSpelling::dropMarks(int from, int to) {
     int lo = to, hi = from;
-    marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
-                                [&](const QTextCursor& c) {
-                                    const bool hit = c.selectionEnd() >= from && c.selectionStart() <= to;
-                                    if (hit) {
-                                        lo = std::min(lo, c.selectionStart());
-                                        hi = std::max(hi, c.selectionEnd());
-                                    }
-                                    return hit || !c.hasSelection();
-                                }),
-                 marks_.end());
+    // The document may be walking its cursors right now (this runs from its change signal,
+    // also inside clear()): a cursor must not leave it here. Dropped marks are kept alive
+    // and released once control is back in the event loop.
+    QVector<QTextCursor> dropped;
+    for (const QTextCursor& c : marks_) {
+        const bool hit = c.selectionEnd() >= from && c.selectionStart() <= to;
+        if (hit) {
+            lo = std::min(lo, c.selectionStart());
+            hi = std::max(hi, c.selectionEnd());
+        }
+        if (hit || !c.hasSelection()) dropped.append(c);
+    }
+    if (!dropped.isEmpty()) {
+        retired_ += dropped;
+        marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
+                                    [&](const QTextCursor& c) {
+                                        return (c.selectionEnd() >= from && c.selectionStart() <= to) || !c.hasSelection();
+                                    }),
+                     marks_.end());
+        if (!releaseQueued_) {
+            releaseQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    releaseQueued_ = false;
+                    retired_.clear();
+                },
+                Qt::QueuedConnection);
+        }
+    }
     if (lo <= hi) emit MarksChanged(lo, hi);
 }
 

@@ -78,6 +78,8 @@ private:
     quint64 generation_ = 0;
     int pending_ = 0;
     QVector<QTextCursor> marks_;  // sorted by position; anchor at the word's start
+    QVector<QTextCursor> retired_;  // dropped marks, released from the event loop
+    bool releaseQueued_ = false;
     QThread* thread_ = nullptr;
     TWordEnumerator* enumerator_ = nullptr;
 };
