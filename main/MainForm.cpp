@@ -79,9 +79,6 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
 #ifdef ORVIK_PRINT_AREA
     createPrintArea();
 #endif
-#ifdef ORVIK_STARTUP_AREA
-    createStartupArea();
-#endif
 #ifdef ORVIK_CALENDAR_AREA
     createCalendarArea();
 #endif

@@ -159,42 +159,17 @@ public:
         *Timer27, *Timer29, *Timer30, *Timer31, *Timer33, *avto22;
 
     // Each area of the window declares its own members in its own file, included here.
-#if __has_include("documents/MainFormDocuments.inc")
 #include "documents/MainFormDocuments.inc"
-#endif
-#if __has_include("editing/MainFormEditing.inc")
 #include "editing/MainFormEditing.inc"
-#endif
-#if __has_include("editing/MainFormMarkup.inc")
 #include "editing/MainFormMarkup.inc"
-#endif
-#if __has_include("editing/MainFormSpelling.inc")
 #include "editing/MainFormSpelling.inc"
-#endif
-#if __has_include("editing/MainFormTextTools.inc")
 #include "editing/MainFormTextTools.inc"
-#endif
-#if __has_include("documents/MainFormArchive.inc")
 #include "documents/MainFormArchive.inc"
-#endif
-#if __has_include("documents/MainFormSaveAs.inc")
 #include "documents/MainFormSaveAs.inc"
-#endif
-#if __has_include("editing/MainFormFind.inc")
 #include "editing/MainFormFind.inc"
-#endif
-#if __has_include("editing/MainFormPrint.inc")
 #include "editing/MainFormPrint.inc"
-#endif
-#if __has_include("main/MainFormStartup.inc")
-#include "main/MainFormStartup.inc"
-#endif
-#if __has_include("calendar/MainFormCalendar.inc")
 #include "calendar/MainFormCalendar.inc"
-#endif
-#if __has_include("settings/MainFormSettings.inc")
 #include "settings/MainFormSettings.inc"
-#endif
 
 protected:
     bool event(QEvent* event) override;
