@@ -105,6 +105,9 @@ void TMainForm::ApplyInterfaceTexts() {
     ViewMenu->SetCaption(LngMenu169);
     InsertMenu->SetCaption(LngMenu4);
     FormatMenu->SetCaption(LngMenu3);
+#ifdef ORVIK_TEXTTOOLS_AREA
+    TextMenu->SetCaption(LngMenu12);
+#endif
     HelpMenu->SetCaption(LngMenu11);
     const std::pair<const char*, const QString*> actions[] = {
         {"Spr", &LngMenu55}, {"N22", &LngMenu57}, {"gcg1", &LngMenu56},
