@@ -17,7 +17,7 @@ struct FormatArg {
 };
 
 // The placeholders of the text are filled in order: the n-th placeholder must be exactly
-// the spec of the n-th argument. A text holding any other placeholder, or more
+// the placeholder of the n-th argument. A text holding any other placeholder, or more
 // placeholders than arguments, is returned as it stands. "%%" gives "%"; a "%" that starts
 // no placeholder stays as it is.
 QString SafeFormat(const QString& pattern, std::initializer_list<FormatArg> args);
