@@ -41,10 +41,7 @@ void installLibrary(const char* built) {
 }
 
 void installLanguageFiles() {
-    for (const char* name : {"Russian (default).lng", "English.lng"}) {
-        const QString file = QString::fromUtf8(name);
-        QFile::copy(testsupport::BuiltProgramFolder() + file, ProgramFolder() + file);
-    }
+    testsupport::InstallLanguageFiles();
 }
 
 QString optionsValue(const char* section, const char* key) {

@@ -42,11 +42,8 @@ struct MarkupWindow : ::testing::Test {
     QString chosen;
 
     void SetUp() override {
-        const QString lib = ProgramFolder() + QStringLiteral("libvaskel.so");
-        QFile::remove(lib);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VASKEL_LIBRARY), lib));
-        for (const char* name : {"Russian (default).lng", "English.lng"})
-            QFile::copy(testsupport::BuiltProgramFolder() + QString::fromUtf8(name), ProgramFolder() + QString::fromUtf8(name));
+        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(VASKEL_LIBRARY)));
+        testsupport::InstallLanguageFiles();
         testsupport::WriteProgramFile(QStringLiteral("Bases/File_txt.dat"), "*.txt\r\n");
         testsupport::WriteProgramFile(QStringLiteral("Bases/File_rich.dat"), "*.rtf\r\n");
         testsupport::WriteProgramFile(QStringLiteral("Bases/File_htm.dat"),

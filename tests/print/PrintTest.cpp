@@ -55,11 +55,8 @@ struct PrintWindow : ::testing::Test {
     int from = 0, to = 0;
 
     void SetUp() override {
-        const QString lib = ProgramFolder() + QStringLiteral("libvaskel.so");
-        QFile::remove(lib);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_VASKEL_FULL), lib));
-        for (const char* name : {"Russian (default).lng", "English.lng"})
-            QFile::copy(testsupport::BuiltProgramFolder() + QString::fromUtf8(name), ProgramFolder() + QString::fromUtf8(name));
+        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(FAKE_VASKEL_FULL)));
+        testsupport::InstallLanguageFiles();
         form = std::make_unique<TMainForm>();
         pdf = out.filePath(QStringLiteral("out.pdf"));
         form->MakePrinter = [this] {

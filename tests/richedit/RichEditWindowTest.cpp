@@ -25,11 +25,8 @@ namespace {
 struct RichEditWindow : ::testing::Test {
     std::unique_ptr<TMainForm> form;
     void SetUp() override {
-        const QString lib = ProgramFolder() + QStringLiteral("libvaskel.so");
-        QFile::remove(lib);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_VASKEL_FULL), lib));
-        for (const char* name : {"Russian (default).lng", "English.lng"})
-            QFile::copy(testsupport::BuiltProgramFolder() + QString::fromUtf8(name), ProgramFolder() + QString::fromUtf8(name));
+        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(FAKE_VASKEL_FULL)));
+        testsupport::InstallLanguageFiles();
         form = std::make_unique<TMainForm>();
     }
     void TearDown() override {

@@ -54,11 +54,8 @@ struct SaveAsWindow : ::testing::Test {
     testsupport::ModalScript script;
 
     void SetUp() override {
-        const QString lib = ProgramFolder() + QStringLiteral("libvaskel.so");
-        QFile::remove(lib);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_VASKEL_FULL), lib));
-        for (const char* name : {"Russian (default).lng", "English.lng"})
-            QFile::copy(testsupport::BuiltProgramFolder() + QString::fromUtf8(name), ProgramFolder() + QString::fromUtf8(name));
+        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(FAKE_VASKEL_FULL)));
+        testsupport::InstallLanguageFiles();
         testsupport::WriteProgramFile(QStringLiteral("Bases/File_txt.dat"), "*.txt\r\n*.log\r\n");
         testsupport::WriteProgramFile(QStringLiteral("Bases/File_rich.dat"), "*.rtf\r\n");
         testsupport::WriteProgramFile(QStringLiteral("Bases/File_htm.dat"), "*.html\r\n*.htm\r\n");

@@ -359,8 +359,7 @@ struct MainWindowSettings : ::testing::Test {
     std::unique_ptr<TMainForm> main;
     void SetUp() override {
         settingsdlg::UnitState() = {};
-        for (const char* name : {"Russian (default).lng", "English.lng"})
-            QFile::copy(testsupport::BuiltProgramFolder() + QString::fromUtf8(name), ProgramFolder() + QString::fromUtf8(name));
+        testsupport::InstallLanguageFiles();
         boxes = std::make_unique<testsupport::ScriptedMessageBoxes>();
     }
     void TearDown() override {

@@ -11,5 +11,9 @@ QString BuiltProgramFolder();
 // Writes bytes to a file under the current program folder, creating folders.
 void WriteProgramFile(const QString& relativePath, const QByteArray& bytes);
 QByteArray ReadProgramFile(const QString& relativePath);
+// Copies the shipped language files from the built program folder into the test's.
+void InstallLanguageFiles();
+// Puts a built library into the test's program folder as the companion library.
+bool InstallCompanionLibrary(const QString& builtLibrary);
 
 } // namespace testsupport

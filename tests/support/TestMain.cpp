@@ -69,6 +69,19 @@ QByteArray ReadProgramFile(const QString& relativePath) {
     return f.readAll();
 }
 
+void InstallLanguageFiles() {
+    for (const char* name : {"Russian (default).lng", "English.lng"}) {
+        const QString file = QString::fromUtf8(name);
+        QFile::copy(BuiltProgramFolder() + file, ProgramFolder() + file);
+    }
+}
+
+bool InstallCompanionLibrary(const QString& builtLibrary) {
+    const QString target = ProgramFolder() + QStringLiteral("libvaskel.so");
+    QFile::remove(target);
+    return QFile::copy(builtLibrary, target);
+}
+
 } // namespace testsupport
 
 int main(int argc, char** argv) {

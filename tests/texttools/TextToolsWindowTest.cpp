@@ -48,10 +48,7 @@ struct TextToolsWindow : ::testing::Test {
     std::unique_ptr<testsupport::ScriptedMessageBoxes> boxes;
     std::unique_ptr<TMainForm> form;
     void SetUp() override {
-        for (const char* name : {"Russian (default).lng", "English.lng"}) {
-            const QString file = QString::fromUtf8(name);
-            QFile::copy(testsupport::BuiltProgramFolder() + file, ProgramFolder() + file);
-        }
+        testsupport::InstallLanguageFiles();
         boxes = std::make_unique<testsupport::ScriptedMessageBoxes>();
         form = std::make_unique<TMainForm>();
         boxes->shown.clear();  // what start-up said (no companion library) is not ours
