@@ -27,15 +27,6 @@ using testsupport::ProgramFolder;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A main window over a stand-in library, with the shipped-like type and protection lists;
 // the open dialog answers with the file the test names.
@@ -90,7 +81,7 @@ const QString kRussian = QStringLiteral("Привет, мир\r\nвторая с
 
 TEST_F(DocumentsWindow, Windows1251TextOpensPlainAndSavesTheSameBytes) {
     const QString path = doc("letter.txt");
-    writeFile(path, text::ToCp1251(kRussian));
+    testsupport::WriteFile(path, text::ToCp1251(kRussian));
     open(path);
     EXPECT_EQ(text(), kRussian);
     EXPECT_EQ(form->DocumentFormat, QStringLiteral("Plain text"));
@@ -105,7 +96,7 @@ TEST_F(DocumentsWindow, Windows1251TextOpensPlainAndSavesTheSameBytes) {
     EXPECT_TRUE(form->DocumentModified());
     EXPECT_EQ(form->RzStatusPane1->text(), form->LngSpelling20);
     testsupport::UserClick(form->FileSaveCmd);
-    EXPECT_EQ(readFile(path), text::ToCp1251(kRussian + QStringLiteral("!")));
+    EXPECT_EQ(testsupport::ReadFile(path), text::ToCp1251(kRussian + QStringLiteral("!")));
     EXPECT_FALSE(form->DocumentModified());
     EXPECT_TRUE(form->RzStatusPane1->text().isEmpty());
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("_temp")));
@@ -114,28 +105,28 @@ TEST_F(DocumentsWindow, Windows1251TextOpensPlainAndSavesTheSameBytes) {
 TEST_F(DocumentsWindow, Utf16TextOfEitherOrderOpensAsUnicodeAndSavesLittleEndian) {
     for (const int codePage : {richview::kUtf16LE, richview::kUtf16BE}) {
         const QString path = doc(codePage == richview::kUtf16LE ? "le.txt" : "be.txt");
-        writeFile(path, richview::EncodeText(kRussian, codePage, true));
+        testsupport::WriteFile(path, richview::EncodeText(kRussian, codePage, true));
         open(path);
         EXPECT_EQ(text(), kRussian) << codePage;
         EXPECT_EQ(form->RzStatusPane7->text(), QStringLiteral("TxT-(Uni)"));
         type(QStringLiteral("ё"));
         testsupport::UserClick(form->FileSaveCmd);
-        EXPECT_EQ(readFile(path), richview::EncodeText(kRussian + QStringLiteral("ё"), richview::kUtf16LE, true)) << codePage;
+        EXPECT_EQ(testsupport::ReadFile(path), richview::EncodeText(kRussian + QStringLiteral("ё"), richview::kUtf16LE, true)) << codePage;
     }
 }
 
 TEST_F(DocumentsWindow, Utf8TextKeepsItsBytesAndSaveAsWritesUtf8) {
     const QString path = doc("utf8.txt");
-    writeFile(path, kRussian.toUtf8());
+    testsupport::WriteFile(path, kRussian.toUtf8());
     open(path);  // read as 8-bit text: the code-page commands convert it on request
     testsupport::UserClick(form->FileSaveCmd);
-    EXPECT_EQ(readFile(path), kRussian.toUtf8());
+    EXPECT_EQ(testsupport::ReadFile(path), kRussian.toUtf8());
 
     form->FileNew2(nullptr);
     type(kRussian);
     const QString target = doc("new-utf8.txt");
     saveAs(target, 2);
-    EXPECT_EQ(readFile(target), kRussian.toUtf8());
+    EXPECT_EQ(testsupport::ReadFile(target), kRussian.toUtf8());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("new-utf8.txt - Orvik.1"));
     EXPECT_EQ(form->ListBox5->Items()[0], target);
 }
@@ -156,7 +147,7 @@ TEST_F(DocumentsWindow, RtfOpensRichAndRoundTrips) {
     EXPECT_EQ(text(), QStringLiteral("plain жирный"));
     type(QStringLiteral("."));
     testsupport::UserClick(form->FileSaveCmd);
-    EXPECT_TRUE(readFile(path).startsWith("{\\rtf1"));
+    EXPECT_TRUE(testsupport::ReadFile(path).startsWith("{\\rtf1"));
     richview::TRichDocument back;
     ASSERT_TRUE(richview::LoadRtfFile(back, path));
     EXPECT_EQ(back.GetPlainText(), QStringLiteral("plain жирный."));
@@ -167,13 +158,13 @@ TEST_F(DocumentsWindow, RtfOpensRichAndRoundTrips) {
 
 TEST_F(DocumentsWindow, UnknownAndExtensionlessFilesOpenAsPlainText) {
     const QString unknown = doc("data.xyz");
-    writeFile(unknown, "abc");
+    testsupport::WriteFile(unknown, "abc");
     open(unknown);
     EXPECT_EQ(form->DocumentFormat, QStringLiteral("error"));
     EXPECT_EQ(form->RzGlyphStatus1->Glyph(), QStringLiteral("BADTEXT"));
     EXPECT_EQ(text(), QStringLiteral("abc"));
     const QString bare = doc("README");
-    writeFile(bare, "read me");
+    testsupport::WriteFile(bare, "read me");
     open(bare);
     EXPECT_EQ(form->DocumentFormat, QStringLiteral("no_format_tupe"));
     EXPECT_EQ(form->RzGlyphStatus1->Glyph(), QStringLiteral("NOTUPETEXT"));
@@ -182,7 +173,7 @@ TEST_F(DocumentsWindow, UnknownAndExtensionlessFilesOpenAsPlainText) {
 
 TEST_F(DocumentsWindow, ProtectedFilesAreRefusedAndTheDocumentStays) {
     const QString kept = doc("kept.txt");
-    writeFile(kept, "kept");
+    testsupport::WriteFile(kept, "kept");
     open(kept);
     struct Case { const char* name; QString text; unsigned buttons; } cases[] = {
         {"lib.dll", form->LngSecurity12 + QStringLiteral(", ") + form->LngSecurity11 + QLatin1Char(' ') + form->LngSecurity57, vcl::MB_YESNO},
@@ -191,7 +182,7 @@ TEST_F(DocumentsWindow, ProtectedFilesAreRefusedAndTheDocumentStays) {
     };
     for (const auto& c : cases) {
         const QString path = doc(c.name);
-        writeFile(path, "MZ");
+        testsupport::WriteFile(path, "MZ");
         testsupport::ScriptedMessageBoxes boxes;
         boxes.Answer(c.buttons == vcl::MB_OK ? vcl::IDOK : vcl::IDNO);
         open(path);
@@ -210,7 +201,7 @@ TEST_F(DocumentsWindow, ProtectedFilesAreRefusedAndTheDocumentStays) {
     }
     {   // Yes switches all protection off and opens the file
         const QString path = doc("pack.zip");
-        writeFile(path, "zipped");
+        testsupport::WriteFile(path, "zipped");
         testsupport::ScriptedMessageBoxes boxes;
         boxes.Answer(vcl::IDYES);
         open(path);
@@ -225,14 +216,14 @@ TEST_F(DocumentsWindow, ProtectedFilesAreRefusedAndTheDocumentStays) {
 
 TEST_F(DocumentsWindow, SaveChangesQuestionYesNoCancel) {
     const QString path = doc("q.txt");
-    writeFile(path, "old");
+    testsupport::WriteFile(path, "old");
     struct Case { const char* answer; bool newDocument; const char* onDisk; } cases[] = {
         {"1", true, "old?"},   // Yes saves, then the new document comes
         {"2", true, "old"},    // No goes on without saving
         {"3", false, "old"},   // Cancel stops the command
     };
     for (const auto& c : cases) {
-        writeFile(path, "old");
+        testsupport::WriteFile(path, "old");
         open(path);
         type(QStringLiteral("?"));
         int asked = 0;
@@ -243,7 +234,7 @@ TEST_F(DocumentsWindow, SaveChangesQuestionYesNoCancel) {
         };
         testsupport::UserClick(form->FileNewCmd);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(readFile(path), QByteArray(c.onDisk)) << c.answer;
+        EXPECT_EQ(testsupport::ReadFile(path), QByteArray(c.onDisk)) << c.answer;
         EXPECT_EQ(form->CurrentFileName == form->LngSpelling21, c.newDocument) << c.answer;
         EXPECT_EQ(form->Button57->Caption(), QStringLiteral("3"));
         form->ShowSaveChangesWindow = nullptr;
@@ -285,7 +276,7 @@ TEST_F(DocumentsWindow, SaveChangesWindowAnswersThroughItsButtonsAndEscape) {
 
 TEST_F(DocumentsWindow, FailedSaveKeepsTheOldFileAndTheModifiedState) {
     const QString path = doc("keep.txt");
-    writeFile(path, "original");
+    testsupport::WriteFile(path, "original");
     open(path);
     type(QStringLiteral(" changed"));
     form->CheckBox8->SetChecked(true);
@@ -294,20 +285,20 @@ TEST_F(DocumentsWindow, FailedSaveKeepsTheOldFileAndTheModifiedState) {
     testsupport::UserClick(form->FileSaveCmd);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, form->LngMenu68);
-    EXPECT_EQ(readFile(path), QByteArray("original"));
+    EXPECT_EQ(testsupport::ReadFile(path), QByteArray("original"));
     EXPECT_TRUE(form->DocumentModified());
     EXPECT_EQ(form->RzStatusPane1->text(), form->LngSpelling20);
 
     QDir(path + QStringLiteral("_temp")).removeRecursively();
     testsupport::UserClick(form->FileSaveCmd);  // with the backup option the copy replaces the file
-    EXPECT_EQ(readFile(path), QByteArray("original changed"));
+    EXPECT_EQ(testsupport::ReadFile(path), QByteArray("original changed"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("_temp")));
 }
 
 TEST_F(DocumentsWindow, OpenedFilesEnterTheRecentListAndVanishedOnesLeaveIt) {
     const QString a = doc("a.txt"), b = doc("b.txt");
-    writeFile(a, "A");
-    writeFile(b, "B");
+    testsupport::WriteFile(a, "A");
+    testsupport::WriteFile(b, "B");
     open(a);
     open(b);
     EXPECT_EQ(form->ListBox5->Items().ToStringList(), (QStringList{b, a}));
@@ -338,7 +329,7 @@ TEST_F(DocumentsWindow, OpenedFilesEnterTheRecentListAndVanishedOnesLeaveIt) {
 
 TEST_F(DocumentsWindow, AutosaveSavesANamedModifiedDocumentAndKeepsItModified) {
     const QString path = doc("auto.txt");
-    writeFile(path, "one");
+    testsupport::WriteFile(path, "one");
     open(path);
     type(QStringLiteral(" two"));
     OptPorametrSeSkinEdit16Text = 1;
@@ -348,9 +339,9 @@ TEST_F(DocumentsWindow, AutosaveSavesANamedModifiedDocumentAndKeepsItModified) {
     form->Timer18->SetEnabled(false);  // ticks are driven by the test
     form->Timer18->Tag = 3836;
     form->Timer18->Fire();
-    EXPECT_EQ(readFile(path), QByteArray("one"));
+    EXPECT_EQ(testsupport::ReadFile(path), QByteArray("one"));
     form->Timer18->Fire();  // the 3838th tick
-    EXPECT_EQ(readFile(path), QByteArray("one two"));
+    EXPECT_EQ(testsupport::ReadFile(path), QByteArray("one two"));
     EXPECT_TRUE(form->DocumentModified());  // the next period saves again
     EXPECT_EQ(form->Timer18->Tag, 0);
     EXPECT_TRUE(form->avto22->Enabled());
@@ -384,8 +375,8 @@ TEST_F(DocumentsWindow, NewDocumentsAndReadOnlyCaption) {
 
 TEST_F(DocumentsWindow, DroppingFilesOpensTheFirstOne) {
     const QString a = doc("first.txt"), b = doc("second.txt");
-    writeFile(a, "first");
-    writeFile(b, "second");
+    testsupport::WriteFile(a, "first");
+    testsupport::WriteFile(b, "second");
     form->WMDropFiles({a, b});
     EXPECT_EQ(text(), QStringLiteral("first"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("first.txt - Orvik.1"));

@@ -24,15 +24,6 @@ using testsupport::ProgramFolder;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A main window over the real companion library (its page templates), with type lists
 // that know the markup extensions.
@@ -78,7 +69,7 @@ const QString kPage = QStringLiteral("<html>\r\n<head><title>Пример</title
 
 TEST_F(MarkupWindow, HtmlFileOpensInTheMarkupEditorWithThePalette) {
     const QString path = doc("page.html");
-    writeFile(path, text::ToCp1251(kPage));
+    testsupport::WriteFile(path, text::ToCp1251(kPage));
     open(path);
     EXPECT_TRUE(form->MarkupEditorVisible());
     EXPECT_FALSE(form->MarkupPage->isHidden());
@@ -107,11 +98,11 @@ TEST_F(MarkupWindow, SavingWritesTheTextBackUnchanged) {
     };
     for (const Case& c : cases) {
         const QString path = doc(c.name);
-        writeFile(path, c.bytes);
+        testsupport::WriteFile(path, c.bytes);
         open(path);
         ASSERT_TRUE(form->MarkupEditorVisible()) << c.name;
         testsupport::UserClick(form->FileSaveCmd);
-        EXPECT_EQ(readFile(path), c.bytes) << c.name;
+        EXPECT_EQ(testsupport::ReadFile(path), c.bytes) << c.name;
         EXPECT_TRUE(form->MarkupEditorVisible()) << c.name;
         EXPECT_EQ(ed().Text(), c.name == std::string("utf8.html") ? text::FromCp1251(c.bytes) : kPage) << c.name;
     }
@@ -119,14 +110,14 @@ TEST_F(MarkupWindow, SavingWritesTheTextBackUnchanged) {
 
 TEST_F(MarkupWindow, EditsAreSavedAndMarkTheDocumentModified) {
     const QString path = doc("edit.htm");
-    writeFile(path, text::ToCp1251(kPage));
+    testsupport::WriteFile(path, text::ToCp1251(kPage));
     open(path);
     ed().SetCaretPos(0);
     ed().SetSelText(QStringLiteral("<!-- ё -->\r\n"));
     EXPECT_TRUE(ed().Modified());
     EXPECT_TRUE(form->DocumentModified());
     testsupport::UserClick(form->FileSaveCmd);
-    EXPECT_EQ(readFile(path), text::ToCp1251(QStringLiteral("<!-- ё -->\r\n") + kPage));
+    EXPECT_EQ(testsupport::ReadFile(path), text::ToCp1251(QStringLiteral("<!-- ё -->\r\n") + kPage));
     EXPECT_FALSE(form->DocumentModified());
 }
 
@@ -141,7 +132,7 @@ TEST_F(MarkupWindow, HighlighterFollowsTheExtension) {
                  {"page.htm", synedit::THighlighterKind::Html}};
     for (const Case& c : cases) {
         const QString path = doc(c.name);
-        writeFile(path, "[InternetShortcut]\r\nURL=http://example.org/\r\n");
+        testsupport::WriteFile(path, "[InternetShortcut]\r\nURL=http://example.org/\r\n");
         open(path);
         EXPECT_TRUE(form->MarkupEditorVisible()) << c.name;
         EXPECT_EQ(highlighter(), c.kind) << c.name;
@@ -150,11 +141,11 @@ TEST_F(MarkupWindow, HighlighterFollowsTheExtension) {
 
 TEST_F(MarkupWindow, PlainFileLeavesMarkupModeAndDropsTheMarkupText) {
     const QString html = doc("a.html");
-    writeFile(html, "<p>x</p>");
+    testsupport::WriteFile(html, "<p>x</p>");
     open(html);
     ASSERT_TRUE(form->MarkupEditorVisible());
     const QString txt = doc("b.txt");
-    writeFile(txt, "plain");
+    testsupport::WriteFile(txt, "plain");
     open(txt);
     EXPECT_FALSE(form->MarkupEditorVisible());
     EXPECT_TRUE(form->MarkupPage->isHidden());
@@ -165,7 +156,7 @@ TEST_F(MarkupWindow, PlainFileLeavesMarkupModeAndDropsTheMarkupText) {
 
 TEST_F(MarkupWindow, NewDocumentLeavesMarkupMode) {
     const QString html = doc("a.html");
-    writeFile(html, "<p>x</p>");
+    testsupport::WriteFile(html, "<p>x</p>");
     open(html);
     form->FileNew(nullptr);
     EXPECT_FALSE(form->MarkupEditorVisible());
@@ -174,7 +165,7 @@ TEST_F(MarkupWindow, NewDocumentLeavesMarkupMode) {
 
 TEST_F(MarkupWindow, PaletteButtonsWrapTheSelection) {
     const QString html = doc("t.html");
-    writeFile(html, "word");
+    testsupport::WriteFile(html, "word");
     open(html);
     ed().SetSel(0, 4);
     press("SeSkinSpeedButton9");
@@ -194,7 +185,7 @@ TEST_F(MarkupWindow, PaletteButtonsWrapTheSelection) {
 
 TEST_F(MarkupWindow, ColourButtonsPresetFromTheSelectionAndInsertTheChoice) {
     const QString html = doc("c.html");
-    writeFile(html, "#00FF00 red");
+    testsupport::WriteFile(html, "#00FF00 red");
     open(html);
     std::int32_t preset = -1;
     bool accept = true;
@@ -220,7 +211,7 @@ TEST_F(MarkupWindow, ColourButtonsPresetFromTheSelectionAndInsertTheChoice) {
 
 TEST_F(MarkupWindow, TemplatesComeFromTheCompanionLibrary) {
     const QString html = doc("new.html");
-    writeFile(html, "");
+    testsupport::WriteFile(html, "");
     open(html);
     const char* const marks[] = {"HTML 4.01 Transitional", "XHTML 1.0 Strict", "<?php", "class"};
     for (int i = 0; i < 4; ++i) {
@@ -233,7 +224,7 @@ TEST_F(MarkupWindow, TemplatesComeFromTheCompanionLibrary) {
 
 TEST_F(MarkupWindow, CaretPaneShowsLineColumnAndSelection) {
     const QString html = doc("p.html");
-    writeFile(html, "ab\r\ncdef");
+    testsupport::WriteFile(html, "ab\r\ncdef");
     open(html);
     form->LngSpelling24 = QStringLiteral("Line:%3d  Quantity:%3d");
     ed().SetSel(5, 2);
@@ -249,7 +240,7 @@ TEST_F(MarkupWindow, CaretPaneShowsLineColumnAndSelection) {
 
 TEST_F(MarkupWindow, SwatchShowsOnlyForUpperCaseColourWords) {
     const QString html = doc("s.html");
-    writeFile(html, "FF8000 ff8000 FACADE");
+    testsupport::WriteFile(html, "FF8000 ff8000 FACADE");
     open(html);
     form->resize(800, 600);
     form->show();
@@ -277,7 +268,7 @@ TEST_F(MarkupWindow, SwatchShowsOnlyForUpperCaseColourWords) {
 
 TEST_F(MarkupWindow, ClipsWindowInsertsTagsAndAttributes) {
     const QString html = doc("k.html");
-    writeFile(html, "text");
+    testsupport::WriteFile(html, "text");
     open(html);
     ClipsWindowOpen = true;
     TWeb_klips clips(ed(), *form, [this] { form->setFocus(); }, form.get());

@@ -86,7 +86,9 @@ TEST_F(RichEditWindow, AlignmentGroupGoesByTag) {
         EXPECT_TRUE(c.button->Down());
         EXPECT_TRUE(c.item->Checked());
         for (vcl::TMenuItem* other : {form->N51, form->N61, form->N71, form->CustomItem11}) {
-            if (other != c.item) EXPECT_FALSE(other->Checked());
+            if (other != c.item) {
+                EXPECT_FALSE(other->Checked());
+            }
         }
     }
 }

@@ -31,15 +31,6 @@ using testsupport::ProgramFolder;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 void pressKey(QWidget* widget, Qt::Key key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -108,7 +99,7 @@ TEST_F(SaveAsWindow, ChoicesOfTheDialogMakeTheSavedFile) {
         type(kRussian);
         saveAsThrough(docs.path(), QString::fromUtf8(c.name), c.type, c.encoding);
         const QString target = doc(c.file);
-        EXPECT_EQ(readFile(target), c.bytes) << c.file;
+        EXPECT_EQ(testsupport::ReadFile(target), c.bytes) << c.file;
         EXPECT_EQ(form->CurrentFileName, target);
         EXPECT_EQ(form->SaveDialog.InitialDir, docs.path());
         EXPECT_EQ(SaveAsConfirmed, 0);  // the save road took it
@@ -123,13 +114,13 @@ TEST_F(SaveAsWindow, RichDocumentGoesToRtfWithTheTypeExtension) {
         EXPECT_EQ(d.FilterExtension(), QStringLiteral(".rtf"));
         EXPECT_TRUE(d.Caption().endsWith(QStringLiteral(" (Testing Dialog v3.7)")));
     });
-    EXPECT_TRUE(readFile(doc("notes.rtf")).startsWith("{\\rtf"));
+    EXPECT_TRUE(testsupport::ReadFile(doc("notes.rtf")).startsWith("{\\rtf"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("notes.rtf - Orvik.1"));
 }
 
 TEST_F(SaveAsWindow, OpensWithTheDocumentsNameFolderAndUnicodeState) {
     const QString path = doc("wide.txt");
-    writeFile(path, richview::EncodeText(kRussian, richview::kUtf16LE, true));
+    testsupport::WriteFile(path, richview::EncodeText(kRussian, richview::kUtf16LE, true));
     form->filename->SetText(path);
     form->Edit45->SetText(path);
     form->SaveDialog.FileName = path;
@@ -175,7 +166,7 @@ TEST_F(SaveAsWindow, EmptyNameIsRefusedAndEscLeavesWithoutSaving) {
 TEST_F(SaveAsWindow, OverwriteQuestionKeepsOrReplacesTheFile) {
     const QString target = doc("there.txt");
     for (const int answer : {vcl::IDNO, vcl::IDYES}) {
-        writeFile(target, "old");
+        testsupport::WriteFile(target, "old");
         form->SetDocumentModified(false);
         form->FileNew2(nullptr);
         type(kRussian);
@@ -184,12 +175,12 @@ TEST_F(SaveAsWindow, OverwriteQuestionKeepsOrReplacesTheFile) {
         saveAsThrough(docs.path(), QStringLiteral("there"), 1, 0);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_TRUE(boxes.shown[0].text.contains(target));
-        EXPECT_EQ(readFile(target), answer == vcl::IDYES ? text::ToCp1251(kRussian) : QByteArray("old"));
+        EXPECT_EQ(testsupport::ReadFile(target), answer == vcl::IDYES ? text::ToCp1251(kRussian) : QByteArray("old"));
     }
 }
 
 TEST_F(SaveAsWindow, ListChoiceGivesTheNameAndEnterSaves) {
-    writeFile(doc("picked.txt"), "old");
+    testsupport::WriteFile(doc("picked.txt"), "old");
     QDir(docs.path()).mkdir(QStringLiteral("sub"));
     form->FileNew2(nullptr);
     type(kRussian);
@@ -208,7 +199,7 @@ TEST_F(SaveAsWindow, ListChoiceGivesTheNameAndEnterSaves) {
         pressKey(d.File_save->Widget(), Qt::Key_Return);
     });
     testsupport::UserClick(form->FileSaveAsCmd);
-    EXPECT_EQ(readFile(doc("picked.txt")), text::ToCp1251(kRussian));
+    EXPECT_EQ(testsupport::ReadFile(doc("picked.txt")), text::ToCp1251(kRussian));
 }
 
 TEST_F(SaveAsWindow, EncodingListFollowsTheTypeAndKeepsItsChoice) {

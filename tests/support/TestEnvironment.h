@@ -8,6 +8,10 @@ namespace testsupport {
 QString ProgramFolder();
 // The folder holding the built program (executables, library, shipped data).
 QString BuiltProgramFolder();
+// Whole-file reads and writes for fixtures; a missing file reads as empty, a failed write
+// fails the test.
+QByteArray ReadFile(const QString& path);
+void WriteFile(const QString& path, const QByteArray& bytes);
 // Writes bytes to a file under the current program folder, creating folders.
 void WriteProgramFile(const QString& relativePath, const QByteArray& bytes);
 QByteArray ReadProgramFile(const QString& relativePath);

@@ -55,19 +55,27 @@ QString BuiltProgramFolder() {
     return d;
 }
 
-void WriteProgramFile(const QString& relativePath, const QByteArray& bytes) {
-    const QString path = ProgramFolder() + relativePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+QByteArray ReadFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << path.toStdString();
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return;
+    }
     f.write(bytes);
 }
 
-QByteArray ReadProgramFile(const QString& relativePath) {
-    QFile f(ProgramFolder() + relativePath);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
+void WriteProgramFile(const QString& relativePath, const QByteArray& bytes) {
+    const QString path = ProgramFolder() + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    WriteFile(path, bytes);
 }
+
+QByteArray ReadProgramFile(const QString& relativePath) { return ReadFile(ProgramFolder() + relativePath); }
 
 void InstallLanguageFiles() {
     for (const char* name : {"Russian (default).lng", "English.lng"}) {
