@@ -85,6 +85,21 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
 #ifdef ORVIK_SETTINGS_AREA
     createSettingsArea();
 #endif
+#ifdef ORVIK_WIZARD_AREA
+    createWizardArea();
+#endif
+#ifdef ORVIK_LAYOUT_AREA
+    createLayoutArea();
+#endif
+#ifdef ORVIK_THEME_AREA
+    createThemeArea();
+#endif
+#ifdef ORVIK_VIEWOPTIONS_AREA
+    createViewOptionsArea();
+#endif
+#ifdef ORVIK_INTERFACE_AREA
+    createInterfaceArea();
+#endif
     addAreaMenuItems();
 
     // Every exception that reaches the application comes here.

@@ -170,6 +170,11 @@ public:
 #include "editing/MainFormPrint.inc"
 #include "calendar/MainFormCalendar.inc"
 #include "settings/MainFormSettings.inc"
+#include "editing/MainFormWizard.inc"
+#include "main/layout/MainFormLayout.inc"
+#include "main/interface/MainFormInterface.inc"
+#include "main/viewoptions/MainFormViewOptions.inc"
+#include "main/theme/MainFormTheme.inc"
 
 protected:
     bool event(QEvent* event) override;

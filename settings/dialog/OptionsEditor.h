@@ -98,6 +98,10 @@ public:
     void GiveShortCuts();    // the main window's commands take the codes
     vcl::TLabel *Label77, *Lang, *TeLabel1, *TeLabel2, *TeLabel3;
 
+    // Pages whose code lives in files of their own.
+#include "settings/dialog/OptionsEditorLanguage.inc"
+#include "settings/dialog/OptionsEditorSkins.inc"
+
 private:
     void buildPages();
     void addField(const settingsdlg::OptionField& field, QWidget* page);

@@ -1,0 +1,3 @@
+#include "main/MainForm.h"
+
+void TMainForm::createLayoutArea() {}
