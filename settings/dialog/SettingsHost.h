@@ -2,6 +2,7 @@
 // What the settings dialog reaches of the main window, by the main window's control names.
 // The base class only keeps state, so a window that lacks a control still answers; the
 // main window overrides the names it has real controls for.
+#include "theme/ThemeEngine.h"
 #include "vcl/Controls.h"
 
 #include <QString>
@@ -54,11 +55,16 @@ public:
     virtual void ClearRecentFiles() { recent_.clear(); }
     virtual void RebuildSymbolsMenu() {}  // Button95
     virtual void SaveWindowOptions() {}   // Button2: the options kept in the window's own controls
-    // Language change.
-    virtual void SetCaption(const QString&) {}
-    virtual void ReloadInterfaceTexts() {}   // Button3: texts, menus, hints and shortcuts from "LangAll"
-    virtual void ShowProtectionPicture() {}  // Button26
-    virtual void PlayQuestionSound() {}      // the sound file named by Edit29, without waiting
+
+    // The window's theme link, theme engine and skinned form (TeThemeLink1, TeThemeEngine1,
+    // SeForm1) and the pop-up options of its menus "TeMenuBar1", "SeSkinPopupMenu1" and
+    // "TePopupMenu3". The base keeps its own, which skin no window.
+    virtual theme::TThemeLink& ThemeLink() { return themeLink_; }
+    virtual theme::TThemeEngine& ThemeEngine() { return themeEngine_; }
+    virtual theme::TSkinForm& SkinForm() { return skinForm_; }
+    virtual theme::TPopupOptions& PopupOptions(const QString& menu) { return popups_[menu]; }
+    // Tool bars, font boxes and side panels paint themselves with the skin again.
+    virtual void RefreshSkinnedControls() { ++values_[QStringLiteral("SkinRefreshes")]; }
 
 protected:
     static int state(const std::map<QString, int>& m, const QString& k, int fallback) {
@@ -70,6 +76,10 @@ protected:
     std::map<QString, QString> texts_;
     std::map<QString, int> values_;
     QStringList recent_;
+    theme::TThemeLink themeLink_;
+    theme::TThemeEngine themeEngine_;
+    theme::TSkinForm skinForm_{nullptr, themeEngine_};
+    std::map<QString, theme::TPopupOptions> popups_;
 };
 
 } // namespace settingsdlg
