@@ -55,6 +55,11 @@ public:
     virtual void ClearRecentFiles() { recent_.clear(); }
     virtual void RebuildSymbolsMenu() {}  // Button95
     virtual void SaveWindowOptions() {}   // Button2: the options kept in the window's own controls
+    // Language change.
+    virtual void SetCaption(const QString&) {}
+    virtual void ReloadInterfaceTexts() {}   // Button3: texts, menus, hints and shortcuts from "LangAll"
+    virtual void ShowProtectionPicture() {}  // Button26
+    virtual void PlayQuestionSound() {}      // the sound file named by Edit29, without waiting
 
     // The window's theme link, theme engine and skinned form (TeThemeLink1, TeThemeEngine1,
     // SeForm1) and the pop-up options of its menus "TeMenuBar1", "SeSkinPopupMenu1" and
