@@ -97,27 +97,13 @@ void TMainForm::ShowStartupSplash() {
     LanguageState.OptLangAll = OptLangAll;
 }
 
+// The creation handler's step: every text, hint and shortcut, the open dialog's filter.
 void TMainForm::ApplyInterfaceTexts() {
-    FileMenu->SetCaption(LngMenu9);
-    FileExitCmd->SetCaption(LngMenu42);
-    ServiceMenu->SetCaption(LngMenu10);
-    EditMenu->SetCaption(LngMenu2);
-    ViewMenu->SetCaption(LngMenu169);
-    InsertMenu->SetCaption(LngMenu4);
-    FormatMenu->SetCaption(LngMenu3);
-#ifdef ORVIK_TEXTTOOLS_AREA
-    TextMenu->SetCaption(LngMenu12);
-#endif
-    HelpMenu->SetCaption(LngMenu11);
-    const std::pair<const char*, const QString*> actions[] = {
-        {"Spr", &LngMenu55}, {"N22", &LngMenu57}, {"gcg1", &LngMenu56},
-        {"otch", &LngMenu29}, {"Action2", &LngAnother2}, {"toemail", &LngMenu59}, {"Action1", &LngAnother1},
-    };
+    ApplyTextTable(TextPass::Full);
+    ApplyOpenDialogFilter();
 #ifdef ORVIK_CALENDAR_AREA
     ReadCalendarShortCut();
 #endif
-    for (const auto& [name, caption] : actions)
-        if (auto* a = findChild<vcl::TAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) a->SetCaption(*caption);
 }
 
 void TMainForm::Button30Click(QObject*) {

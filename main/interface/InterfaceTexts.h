@@ -1,0 +1,34 @@
+#pragma once
+// Window-free parts of putting interface texts on the main window: setting a caption or a
+// hint on whatever kind of object carries it, and the texts that are joined before they
+// are shown.
+#include "main/language/MainFormTexts.h"
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+namespace uitexts {
+
+enum class Property {
+    Caption,         // caption or text
+    Hint,            // "short|long": pop-up hint and status-bar hint
+    CaptionAndHint,  // the same text as both
+    Tab,             // title of the tab at `index` of a tab control
+    GroupItem,       // caption of item `index` of a radio group
+};
+
+// Puts the text on the object; false when the object has no such property (or no item at
+// that index). A menu item bound to an action passes the text on to the action too, since
+// the item takes its caption back from the action whenever the action changes.
+bool SetText(QObject* target, Property property, const QString& text, int index = 0);
+
+// The nine items of the compression level group, index 0 to 8.
+QStringList CompressionLevelTexts(const language::TMainFormTexts& texts);
+
+// The open dialog's filter: the texts, the fixed pattern lists and the list of every
+// supported extension (`Edit39`), joined as the open dialog takes it.
+QString OpenDialogFilter(const language::TMainFormTexts& texts, const QString& supportedExtensions);
+
+} // namespace uitexts

@@ -1,0 +1,217 @@
+#include "TestEnvironment.h"
+#include "main/CompanionLibrary.h"
+#include "main/MainForm.h"
+#include "main/interface/InterfaceTexts.h"
+#include "main/language/MainFormTexts.h"
+#include "main/options/OptionsFile.h"
+#include "vcl/Menus.h"
+#include "win/IniFile.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using testsupport::ProgramFolder;
+
+namespace {
+
+// A language file whose every text names its own section and key ("Menu.46"); hints get a
+// long part too ("spelling.12h|spelling.12h long"). prefix marks a second language;
+// keys in `leaveOut` ("Menu 2") are not written.
+QByteArray markedLanguage(const QString& prefix, const QStringList& leaveOut = {}) {
+    QMap<QString, QStringList> sections;
+    for (const language::TextKey& k : language::MainFormTextKeys()) {
+        const QString section = QString::fromLatin1(k.section), key = QString::fromLatin1(k.key);
+        if (leaveOut.contains(section + QLatin1Char(' ') + key)) continue;
+        QString value = prefix + section + QLatin1Char('.') + key;
+        if (key.endsWith(QLatin1Char('h')) && key.front().isDigit()) value += QLatin1Char('|') + value + QStringLiteral(" long");
+        sections[section] << key + QLatin1Char('=') + value;
+    }
+    QByteArray out = "[General]\r\nLang=Marked\r\n";
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+        out += "[" + it.key().toLatin1() + "]\r\n" + it.value().join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+    return out;
+}
+
+struct InterfaceTexts : ::testing::Test {
+    std::unique_ptr<TMainForm> form;
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QString::fromLocal8Bit(FAKE_VASKEL_FULL)));
+        testsupport::InstallLanguageFiles();
+        testsupport::WriteProgramFile(QStringLiteral("Marked.lng"), markedLanguage(QString()));
+        // A first start writes the default options; the second one starts in the marked language.
+        form = std::make_unique<TMainForm>();
+        form.reset();
+        win::TIniFile(options::OptionsFilePath()).WriteString(QStringLiteral("Chick"), QStringLiteral("LangAll"), QStringLiteral("Marked.lng"));
+        form = std::make_unique<TMainForm>();
+    }
+    void TearDown() override {
+        form.reset();
+        FreeCompanionLibrary();
+    }
+    vcl::TMenuItem* item(const char* name) const {
+        auto* i = form->findChild<vcl::TMenuItem*>(QString::fromLatin1(name));
+        EXPECT_TRUE(i) << name;
+        return i;
+    }
+    vcl::TAction* action(const char* name) const {
+        auto* a = form->findChild<vcl::TAction*>(QString::fromLatin1(name));
+        EXPECT_TRUE(a) << name;
+        return a;
+    }
+    QWidget* widget(const char* name) const {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    // Language change as far as the texts go: the new file's texts read and applied.
+    void switchTexts(const QString& file, TMainForm::TextPass pass) {
+        form->OptLangAll = file;
+        form->ReadInterfaceTexts();
+        form->ApplyTextTable(pass);
+    }
+};
+
+// A sample of the table: menus of every kind, actions, joined texts, tabs, radio items.
+struct CaptionCase {
+    const char* what;
+    std::function<QString(const TMainForm&)> shown;
+    const char* expected;
+};
+
+std::vector<CaptionCase> captionSample() {
+    return {
+        {"File menu title", [](const TMainForm& f) { return f.FileMenu->Caption(); }, "Menu.9"},
+        {"View menu title", [](const TMainForm& f) { return f.ViewMenu->Caption(); }, "Menu.169"},
+        {"Text menu title", [](const TMainForm& f) { return f.TextMenu->Caption(); }, "Menu.12"},
+        {"Open action", [](const TMainForm& f) { return f.FileOpenCmd->Caption(); }, "Menu.36"},
+        {"Open recent", [](const TMainForm& f) { return f.CustomItem31->Caption(); }, "Menu.1"},
+        {"Exit item", [](const TMainForm& f) { return f.findChild<vcl::TMenuItem*>("FileExitItem")->Caption(); }, "Menu.42"},
+        {"New Unicode text", [](const TMainForm& f) { return f.CustomItem193->Caption(); }, "Menu.43 (Unicode)"},
+        {"New pop-up Unicode", [](const TMainForm& f) { return f.CustomItem198->Caption(); }, "Menu.43 (Unicode)"},
+        {"Encryption submenu", [](const TMainForm& f) { return f.CustomItem20->Caption(); }, "Another.12 TXT"},
+        {"Cipher action", [](const TMainForm& f) { return f.ActionHotKey20->Caption(); }, "Another.14"},
+        {"Find item", [](const TMainForm& f) { return f.FindItem->Caption(); }, "Menu.51"},
+        {"Replace item", [](const TMainForm& f) { return f.ReplaceItem->Caption(); }, "Menu.52"},
+        {"Program-code colouring", [](const TMainForm& f) { return f.CustomItem55->Caption(); }, "Menu.135"},
+        {"Calendar action", [](const TMainForm& f) { return f.Action1->Caption(); }, "Another.1"},
+        {"Word wrap", [](const TMainForm& f) { return f.pere->Caption(); }, "Another.4"},
+        {"Protection: Office", [](const TMainForm& f) { return f.N19->Caption(); }, "Parameters.48"},
+        {"Protection: check off", [](const TMainForm& f) { return f.N110->Caption(); }, "Parameters.52"},
+        {"Numbers: English", [](const TMainForm& f) { return f.CustomItem92->Caption(); }, "Menu.140"},
+        {">>> bold", [](const TMainForm& f) { return f.N111->Caption(); }, "Menu.107"},
+        {"Palette tab Text", [](const TMainForm& f) { return f.SeSkinTabControl3->tabText(0); }, "Menu.19"},
+        {"Palette tab Templates", [](const TMainForm& f) { return f.SeSkinTabControl3->tabText(8); }, "Wab.13"},
+        {"Compression level 0", [](const TMainForm& f) { return f.SeSkinRadioGroup1->button(0)->text(); }, "ZLIB (Menu.97)"},
+        {"Compression level 4", [](const TMainForm& f) { return f.SeSkinRadioGroup1->button(4)->text(); }, "    + Menu.98"},
+        {"Compression level 8", [](const TMainForm& f) { return f.SeSkinRadioGroup1->button(8)->text(); }, "    + Menu.99"},
+        {"Compression level 6", [](const TMainForm& f) { return f.SeSkinRadioGroup1->button(6)->text(); }, "PPM (Menu.101)"},
+        {"Show password", [](const TMainForm& f) { return f.TeCheckBox2->Caption(); }, "Menu.143"},
+        {"Close of the encryption page", [](const TMainForm& f) { return f.Button35->Caption(); }, "Symbols.Zakrit"},
+    };
+}
+
+} // namespace
+
+TEST_F(InterfaceTexts, EveryDestinationOfTheSampleShowsItsText) {
+    for (const CaptionCase& c : captionSample()) EXPECT_EQ(c.shown(*form), QString::fromLatin1(c.expected)) << c.what;
+}
+
+TEST_F(InterfaceTexts, HintsSplitIntoPopUpAndStatusParts) {
+    struct Case {
+        const char* widget;
+        const char* shortPart;
+        const char* longPart;
+    } cases[] = {
+        {"BoldButton", "spelling.12h", "spelling.12h long"},
+        {"RightAlign", "spelling.16h", "spelling.16h long"},  // the button that centres
+        {"SeSkinSpeedButton13", "Another.11h", "Another.11h long"},
+        {"SeSkinSpeedButton9", "spelling.12h", "spelling.12h long"},  // palette bold
+        // texts without "|" give both parts whole
+        {"SubscriptBtn", "Menu.152", "Menu.152"},
+        {"SeSkinSpeedButton22", "Wab.H1", "Wab.H1"},
+        // two texts joined into one hint
+        {"RzStatusPane3", "Another.4", "Menu.104"},
+        {"RzStatusPane4", "spelling.28", "Menu.105"},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = widget(c.widget);
+        if (!w) continue;
+        EXPECT_EQ(w->toolTip(), QString::fromLatin1(c.shortPart)) << c.widget;
+        EXPECT_EQ(w->statusTip(), QString::fromLatin1(c.longPart)) << c.widget;
+    }
+}
+
+TEST_F(InterfaceTexts, AMenuItemBoundToAnActionKeepsItsTextWhenTheActionChanges) {
+    vcl::TMenuItem* open = item("OpenFileItem");
+    ASSERT_TRUE(open && open->LinkedAction());
+    open->LinkedAction()->SetEnabled(false);  // the item re-reads its action
+    open->LinkedAction()->SetEnabled(true);
+    EXPECT_EQ(open->Caption(), QStringLiteral("Menu.36"));
+}
+
+TEST_F(InterfaceTexts, OpenDialogFilterHasFourEntriesWithTheSupportedExtensions) {
+    const QStringList parts = form->OpenDialog.Filter.split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 8) << form->OpenDialog.Filter.toStdString();
+    EXPECT_TRUE(parts[0].startsWith(QStringLiteral("spelling.59 (*.rtf; ")));
+    EXPECT_TRUE(parts[1].endsWith(QStringLiteral("*.sql; *.tbl") + form->Edit39->Text()));
+    EXPECT_TRUE(parts[2].startsWith(QStringLiteral("spelling.60 (*.txt; ")));
+    EXPECT_EQ(parts[4], QStringLiteral("spelling.62 (*.rtf)"));
+    EXPECT_EQ(parts[5], QStringLiteral("*.rtf"));
+    EXPECT_EQ(parts[6], QStringLiteral("spelling.61 (*.*)"));
+    EXPECT_EQ(parts[7], QStringLiteral("*.*"));
+}
+
+TEST(OpenDialogFilter, SupportedExtensionsFollowTheFixedListsOfTheFirstEntry) {
+    language::TMainFormTexts t;
+    t.LngSpelling59 = QStringLiteral("All");
+    t.LngSpelling60 = QStringLiteral("Text");
+    t.LngSpelling61 = QStringLiteral("Any");
+    t.LngSpelling62 = QStringLiteral("Rich");
+    const QStringList parts = uitexts::OpenDialogFilter(t, QStringLiteral("; *.abc; *.xyz")).split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 8);
+    EXPECT_TRUE(parts[1].startsWith(QStringLiteral("*.rtf; *.doc; *.wri; *.txt; ")));
+    EXPECT_TRUE(parts[1].contains(QStringLiteral("*.rus; *.log; *.eml; ")));
+    EXPECT_TRUE(parts[1].endsWith(QStringLiteral("*.tbl; *.abc; *.xyz")));
+    EXPECT_EQ(parts[3], QStringLiteral("*.txt; *.log; *.diz; *.dic; *.exc; *.scp; *.tha; *.nld; *.enu; *.nt; *.mof; *.lng; "
+                                       "*.InstallLog; *.tmp; *.sql; *.tbl"));
+}
+
+TEST_F(InterfaceTexts, ANewLanguageReplacesEveryText) {
+    testsupport::WriteProgramFile(QStringLiteral("Second.lng"), markedLanguage(QStringLiteral("2:")));
+    switchTexts(QStringLiteral("Second.lng"), TMainForm::TextPass::Full);
+    for (const CaptionCase& c : captionSample()) {
+        QString expected = QString::fromLatin1(c.expected);
+        // the joined texts keep their fixed parts
+        expected.replace(QRegularExpression(QStringLiteral("([A-Za-z]+\\.[0-9A-Za-z]+)")), QStringLiteral("2:\\1"));
+        EXPECT_EQ(c.shown(*form), expected) << c.what;
+    }
+    EXPECT_EQ(widget("BoldButton")->toolTip(), QStringLiteral("2:spelling.12h"));
+}
+
+TEST_F(InterfaceTexts, AKeyMissingFromTheNewLanguageGivesTheBuiltInDefault) {
+    testsupport::WriteProgramFile(QStringLiteral("Second.lng"), markedLanguage(QStringLiteral("2:"), {QStringLiteral("Menu 2"), QStringLiteral("Another 13")}));
+    switchTexts(QStringLiteral("Second.lng"), TMainForm::TextPass::Full);
+    EXPECT_EQ(form->EditMenu->Caption(), QStringLiteral("Edit"));
+    EXPECT_EQ(item("RegisterMenu")->Caption(), QStringLiteral("Case"));
+    EXPECT_EQ(form->FileMenu->Caption(), QStringLiteral("2:Menu.9"));
+}
+
+TEST_F(InterfaceTexts, TheFirstPassLeavesTheRowsOfTheSecondPass) {
+    testsupport::WriteProgramFile(QStringLiteral("Second.lng"), markedLanguage(QStringLiteral("2:")));
+    switchTexts(QStringLiteral("Second.lng"), TMainForm::TextPass::First);
+    EXPECT_EQ(form->FileMenu->Caption(), QStringLiteral("2:Menu.9"));
+    EXPECT_EQ(form->CustomItem31->Caption(), QStringLiteral("Menu.1"));        // Open recent
+    EXPECT_EQ(item("CustomItem34")->Caption(), QStringLiteral("Menu.15"));     // Symbol table
+    EXPECT_EQ(form->CustomItem92->Caption(), QStringLiteral("Menu.140"));      // numbers submenu
+    form->ApplyTextTable(TMainForm::TextPass::Full);
+    EXPECT_EQ(form->CustomItem31->Caption(), QStringLiteral("2:Menu.1"));
+    EXPECT_EQ(item("CustomItem34")->Caption(), QStringLiteral("2:Menu.15"));
+}
