@@ -57,8 +57,10 @@ bool CompressUnit(const std::uint8_t* data, std::size_t size, const ModeInfo& in
     return false;
 }
 
+// With `crc`, an engine that can check its output on the way sets *crc (chained from its
+// value) and clears `crc`, so the caller knows the check is done.
 bool DecompressUnit(const std::uint8_t* data, std::size_t size, const ModeInfo& info, std::size_t expected,
-                    Bytes& out)
+                    Bytes& out, std::uint32_t** crc = nullptr)
 {
     switch (info.engine) {
     case Engine::Store:
@@ -66,8 +68,12 @@ bool DecompressUnit(const std::uint8_t* data, std::size_t size, const ModeInfo& 
             return false;
         out.assign(data, data + size);
         return true;
-    case Engine::Zlib:
-        return compression::ZlibDecompress(data, size, expected, out) && !out.empty();
+    case Engine::Zlib: {
+        std::uint32_t* sum = crc != nullptr ? *crc : nullptr;
+        if (crc != nullptr)
+            *crc = nullptr;
+        return compression::ZlibDecompress(data, size, expected, out, sum) && !out.empty();
+    }
     case Engine::Bzip2:
         return compression::Bzip2Decompress(data, size, expected, out) && !out.empty();
     case Engine::Ppm:
@@ -189,7 +195,10 @@ bool DecompressBuffer(const void* data, std::int64_t size, Bytes& unpacked, std:
         return false;
     if (encrypted && password.empty())
         return false;
-    try {
+    // Decoded straight into the caller's buffer, so a reused buffer costs no new pages;
+    // whatever fails leaves it empty.
+    Bytes& out = unpacked;
+    const auto decode = [&]() -> bool {
         Bytes decrypted;
         const std::uint8_t* payload = in + start;
         const auto payloadSize = static_cast<std::size_t>(packedLength);
@@ -199,7 +208,7 @@ bool DecompressBuffer(const void* data, std::int64_t size, Bytes& unpacked, std:
             payload = decrypted.data();
         }
         const auto expected = static_cast<std::size_t>(unpackedLength);
-        Bytes out;
+        std::uint32_t sum = 0;
         if (info.engine == Engine::Ppm) {
             if (payloadSize < 4 || GetU32(payload) != static_cast<std::uint32_t>(unpackedLength))
                 return false;
@@ -218,18 +227,24 @@ bool DecompressBuffer(const void* data, std::int64_t size, Bytes& unpacked, std:
                 out.insert(out.end(), chunk.begin(), chunk.end());
                 pos += static_cast<std::size_t>(len);
             }
-        } else if (!DecompressUnit(payload, payloadSize, info, expected, out)) {
-            return false;
+            if (hasCrc)
+                sum = ComputeCrc32(0, out.data(), out.size());
+        } else {
+            std::uint32_t* pending = &sum;
+            if (!DecompressUnit(payload, payloadSize, info, expected, out, hasCrc ? &pending : nullptr))
+                return false;
+            if (hasCrc && pending != nullptr)
+                sum = ComputeCrc32(0, out.data(), out.size());
         }
-        if (out.size() != expected)
-            return false;
-        if (hasCrc && ComputeCrc32(0, out.data(), out.size()) != GetU32(in + 12))
-            return false;
-        unpacked = std::move(out);
-        return true;
+        return out.size() == expected && (!hasCrc || sum == GetU32(in + 12));
+    };
+    try {
+        if (decode())
+            return true;
     } catch (const std::exception&) {
-        return false;
     }
+    out.clear();
+    return false;
 }
 
 bool CompressText(std::string_view text, std::string& result, std::string_view password, int mode, bool noCrc,

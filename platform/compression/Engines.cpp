@@ -1,5 +1,7 @@
 #include "compression/Engines.h"
 
+#include "compression/Crc32.h"
+
 #include <algorithm>
 #include <bzlib.h>
 #include <climits>
@@ -38,14 +40,19 @@ bool ZlibCompress(const std::uint8_t* data, std::size_t size, int level, Bytes& 
     return true;
 }
 
-bool ZlibDecompress(const std::uint8_t* data, std::size_t size, std::size_t expected, Bytes& out)
+bool ZlibDecompress(const std::uint8_t* data, std::size_t size, std::size_t expected, Bytes& out, std::uint32_t* crc)
 {
     if (size > UINT_MAX)
         return false;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return false;
-    out.resize(FirstCapacity(size, expected, 1032));
+    // The output grows a piece at a time inside the allowed capacity, so each piece is
+    // zeroed, filled and checked while it is in the cache.
+    constexpr std::size_t kPiece = 256 * 1024;
+    out.clear();
+    std::size_t limit = FirstCapacity(size, expected, 1032);
+    out.reserve(limit);
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(size);
     std::size_t produced = 0;
@@ -61,13 +68,18 @@ bool ZlibDecompress(const std::uint8_t* data, std::size_t size, std::size_t expe
                 ok = rc == Z_STREAM_END && zs.avail_out == 1;
                 break;
             }
-            out.resize(Grow(out.size(), expected));
+            if (out.size() == limit)
+                limit = Grow(limit, expected);
+            out.resize(std::min(limit, out.size() + kPiece));
         }
         const std::size_t room = std::min<std::size_t>(out.size() - produced, UINT_MAX);
         zs.next_out = out.data() + produced;
         zs.avail_out = static_cast<uInt>(room);
         const int rc = inflate(&zs, Z_NO_FLUSH);
-        produced += room - zs.avail_out;
+        const std::size_t got = room - zs.avail_out;
+        if (crc != nullptr)
+            *crc = ComputeCrc32(*crc, out.data() + produced, got);
+        produced += got;
         if (rc == Z_STREAM_END) {
             ok = true;
             break;

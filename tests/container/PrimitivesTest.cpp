@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace testdata;
 
 namespace {
@@ -32,6 +34,38 @@ TEST(Crc32, KnownAnswersAndChaining)
     const std::uint32_t first = compression::ComputeCrc32(0, "ab", 2);
     EXPECT_EQ(compression::ComputeCrc32(first, "c", 1), 0xCA6598D0u);
     EXPECT_EQ(container::ComputeCrc32(0, "abc", 3), 0xCA6598D0u);
+}
+
+// Bit by bit, independent of any table or folding.
+static std::uint32_t BitwiseCrc(std::uint32_t reg, const std::uint8_t* p, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        reg ^= p[i];
+        for (int b = 0; b < 8; ++b)
+            reg = (reg >> 1) ^ (0xEDB88320u & (0u - (reg & 1u)));
+    }
+    return reg;
+}
+
+// Long inputs take the folding path: lengths around its 64-byte blocks and threshold,
+// starts off alignment, several start values, and chaining across the two paths.
+TEST(Crc32, LongInputsMatchBitwiseReference)
+{
+    std::vector<std::uint8_t> data(5000);
+    std::uint32_t seed = 12345;
+    for (auto& b : data) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(seed >> 16);
+    }
+    for (std::size_t offset : {0u, 1u, 7u, 13u})
+        for (std::size_t length : {255u, 256u, 257u, 319u, 320u, 383u, 1000u, 4096u, 4987u})
+            for (std::uint32_t start : {0u, 0xFFFFFFFFu, 0x89ABCDEFu}) {
+                SCOPED_TRACE(testing::Message() << offset << " " << length << " " << start);
+                EXPECT_EQ(compression::ComputeCrc32(start, data.data() + offset, length),
+                          BitwiseCrc(start, data.data() + offset, length));
+            }
+    const std::uint32_t head = compression::ComputeCrc32(0, data.data(), 100);
+    EXPECT_EQ(compression::ComputeCrc32(head, data.data() + 100, 4000), BitwiseCrc(0, data.data(), 4100));
 }
 
 TEST(Ripemd128, KnownDigests)
