@@ -1,0 +1,209 @@
+// Window state at start, screen tuning by resolution presets, the resize handler and the
+// overflow menu.
+#include "main/MainForm.h"
+#include "documents/core/DocumentRules.h"
+#include "editing/markup/SynEditor.h"
+#include "main/layout/LayoutCore.h"
+#include "main/layout/NotForm.h"
+#include "main/options/OptionsFile.h"
+#include "richview/PageEditor.h"
+#include "richview/RichDocument.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+
+QString TMainForm::CurrentScreenSizeText() const {
+    const QSize s = ScreenSizeSource ? ScreenSizeSource() : QSize();
+    return layout::ScreenSizeText(s.width(), s.height());
+}
+
+void TMainForm::Timer21Timer(QObject*) {
+    Timer21->SetEnabled(false);
+    const int stored = options::ReadInt(options::OpenOptions(), options::OptionId::TMainFormSizeWindow);
+    const bool skins = OptSkinMeny3 == 1;
+    // The skinned window is the window itself here: it is made normal first.
+    if (skins) setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    switch (layout::StoredWindowState(stored, skins)) {
+    case layout::WindowState::Maximized: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
+    case layout::WindowState::Minimized: setWindowState(windowState() | Qt::WindowMinimized); break;
+    case layout::WindowState::Normal: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+    case layout::WindowState::Unchanged: break;
+    }
+}
+
+void TMainForm::showRetuningPanel(bool visible) {
+    Panel9->SetVisible(visible);
+    if (!retuningPanel_) return;
+    if (visible) {
+        retuningPanel_->move(std::max(0, (width() - retuningPanel_->width()) / 2),
+                             std::max(0, (height() - retuningPanel_->height()) / 2));
+        retuningPanel_->raise();
+        Image15->repaint();
+    }
+    retuningPanel_->setVisible(visible);
+}
+
+void TMainForm::setTuningProgress(int position) { ProgressBar1->setValue(position); }
+
+void TMainForm::Button14Click(QObject*) {
+    OptTMainFormInfoold = options::ReadText(options::OpenOptions(), options::OptionId::TMainFormInfoold);
+    showRetuningPanel(OptTMainFormInfoold != ScreenSizeText);
+    if (Editor->width() < 100) {
+        if (Editor->height() < 100) {
+            showRetuningPanel(true);
+            win::TIniFile ini = options::OpenOptions();
+            options::WriteText(ini, options::OptionId::TMainFormInfoold, QString());
+            OptTMainFormInfoold = options::ReadText(ini, options::OptionId::TMainFormInfoold);
+        } else {
+            showRetuningPanel(false);
+        }
+    }
+    setTuningProgress(0);
+    ScreenSizeText = CurrentScreenSizeText();
+    setTuningProgress(1);
+    Button14->SetCaption(ScreenSizeText);
+    setTuningProgress(2);
+}
+
+void TMainForm::Button15Click(QObject*) {
+    setTuningProgress(3);
+    setTuningProgress(4);
+    setTuningProgress(10);
+    const QSize screenSize = ScreenSizeSource ? ScreenSizeSource() : QSize();
+    switch (layout::ComparisonPreset(ScreenSizeText, screenSize.width())) {
+    case layout::Preset1024x768: Button72->Click(); break;
+    case layout::Preset800x600: Button71->Click(); break;
+    case layout::Preset720x576: Button76->Click(); break;
+    case layout::Preset640x480: Button77->Click(); break;
+    case layout::NoPreset: break;
+    }
+    {
+        win::TIniFile ini = options::OpenOptions();
+        options::WriteText(ini, options::OptionId::TMainFormInfoold, CurrentScreenSizeText());
+    }
+    Label13->SetCaption(QStringLiteral("End"));
+    setTuningProgress(100);
+
+    if (Panel9->Visible() && ProgressBar1->value() == 100) {
+        EmptyMethod1();
+        {
+            TNot_Form notForm(this);
+            notForm.ShowModal();
+        }
+        resize(width() - 1, height());
+        resize(width() + 1, height());
+        OptPorametrDragAcceptFiles =
+            options::ReadBool(options::OpenOptions(), options::OptionId::PorametrDragAcceptFiles);
+        registerDropTargets(OptPorametrDragAcceptFiles);
+        Editor->clear();
+        RichDoc->ClearUndo();
+        UpdateUndoRedoItems();
+    }
+    if (ProgressBar1->value() == 100) showRetuningPanel(false);
+}
+
+void TMainForm::applyPreset(int index) {
+    const ScreenPreset preset = ScreenPresets.at(static_cast<std::size_t>(index));
+    if (OptTMainFormInfoold != ScreenSizeText) {
+        setTuningProgress(60);
+        setMinimumHeight(preset.height);
+        setTuningProgress(68);
+        setMinimumWidth(layout::PresetMinWidth(preset.width));
+        setTuningProgress(75);
+        if (OptSkinMeny3 == 1) setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        setTuningProgress(80);
+        resize(preset.width, height());
+        setTuningProgress(85);
+        resize(width(), preset.height);
+        setTuningProgress(90);
+        setTuningProgress(95);
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            const QRect desktop = s->availableGeometry();
+            move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
+        }
+        setMinimumSize(0, 0);
+    }
+    win::TIniFile ini = options::OpenOptions();
+    options::WriteText(ini, options::OptionId::TMainFormInfoold, CurrentScreenSizeText());
+}
+
+void TMainForm::Button71Click(QObject*) { applyPreset(layout::Preset800x600); }
+void TMainForm::Button72Click(QObject*) { applyPreset(layout::Preset1024x768); }
+void TMainForm::Button76Click(QObject*) { applyPreset(layout::Preset720x576); }
+void TMainForm::Button77Click(QObject*) { applyPreset(layout::Preset640x480); }
+
+void TMainForm::Button74Click(QObject*) {
+    const QSize screenSize = ScreenSizeSource ? ScreenSizeSource() : QSize();
+    const layout::Preset preset = layout::FirstTuningPreset(ScreenSizeText, screenSize.width());
+    if (preset != layout::NoPreset) {
+        const ScreenPreset& p = ScreenPresets.at(static_cast<std::size_t>(preset));
+        resize(p.width, p.height);
+    }
+    resize(width() - 1, height());
+    resize(width() + 1, height());
+}
+
+void TMainForm::Button73Click(QObject*) {
+    const auto ask = [](const QString& text, const QString& caption, unsigned flags) {
+        return vcl::MessageBox(text, caption, flags, OptPorametrBringToFront);
+    };
+    if (ask(LngSecurity25, LngMenu92, vcl::MB_YESNO | vcl::MB_ICONINFORMATION) != vcl::IDYES) vcl::Abort();
+    const QString untitled = documents::DocumentCaption(QString(), false, LngSpelling21, LngSpelling28);
+    const QString untitledReadOnly = documents::DocumentCaption(QString(), true, LngSpelling21, LngSpelling28);
+    if (Caption() != untitled && Caption() != untitledReadOnly) {
+        ask(LngSecurity26, LngMenu92, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        vcl::Abort();
+    }
+    if (DocumentModified() && ask(LngSecurity27, LngMenu92, vcl::MB_YESNO) != vcl::IDYES) vcl::Abort();
+
+    const auto markUnmodified = [this] {
+        SetDocumentModified(false);
+        UpdateModifiedPane(false);
+    };
+    repaint();
+    markUnmodified();
+    {
+        win::TIniFile ini = options::OpenOptions();
+        options::WriteText(ini, options::OptionId::TMainFormInfoold, QString());
+    }
+    Button14Click(Button14);
+    markUnmodified();
+    Button15Click(Button15);
+    markUnmodified();
+    if (MarkupEditorVisible()) SynEditor1->setFocus();
+    else rve_2->setFocus();
+}
+
+void TMainForm::FormResize(QObject*) {
+    SelectionChange();
+    Button34Click(Button34);
+    Timer4->SetEnabled(true);
+    placeOverflowMenuLast();
+    const std::optional<layout::OverflowDecision> decision = layout::OverflowForWidth(width());
+    if (!decision) return;
+    TeSpeedButton1->SetVisible(decision->menuVisible);
+    if (!decision->items) return;
+    for (std::size_t i = 0; i < overflowItems_.size(); ++i)
+        if (overflowItems_[i]) overflowItems_[i]->SetVisible((*decision->items)[i]);
+}
+
+void TMainForm::FormPaint(QObject*) {}
+
+void TMainForm::Button34Click(QObject*) {
+    ScreenSizeText = CurrentScreenSizeText();
+    statusBar()->setSizeGripEnabled(!isMaximized());
+}
+
+// Areas made after this one may add menus; the overflow menu stays the last.
+void TMainForm::placeOverflowMenuLast() {
+    QAction* overflow = TeSpeedButton1->Action();
+    const QList<QAction*> actions = menuBar()->actions();
+    if (!actions.isEmpty() && actions.last() == overflow) return;
+    menuBar()->removeAction(overflow);
+    menuBar()->addAction(overflow);
+}
