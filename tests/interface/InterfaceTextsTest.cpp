@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "editing/print/PrintWindows.h"
 #include "main/CompanionLibrary.h"
 #include "main/MainForm.h"
 #include "main/interface/InterfaceTexts.h"
@@ -214,4 +215,31 @@ TEST_F(InterfaceTexts, TheFirstPassLeavesTheRowsOfTheSecondPass) {
     form->ApplyTextTable(TMainForm::TextPass::Full);
     EXPECT_EQ(form->CustomItem31->Caption(), QStringLiteral("2:Menu.1"));
     EXPECT_EQ(item("CustomItem34")->Caption(), QStringLiteral("2:Menu.15"));
+}
+
+// The shipped files give each text of the print preview the role its window uses it for.
+TEST(PreviewTexts, ShippedLanguagesNameEachButtonByItsRole) {
+    testsupport::InstallLanguageFiles();
+    struct Case {
+        const char* file;
+        const char* first;
+        const char* last;
+        const char* caption;
+        const char* of;
+        const char* pageWidth;
+    } cases[] = {
+        {"Russian (default).lng", "Первая страница", "Последняя страница", "Предварительный просмотр", "из", "По ширине страницы"},
+        {"English.lng", "First page", "Last page", "Print Preview", "of", "Page width"},
+    };
+    for (const Case& c : cases) {
+        language::TMainFormTexts texts;
+        language::ReadConfiguration(ProgramFolder() + QString::fromUtf8(c.file), texts);
+        TfrmPreview preview;
+        preview.ApplyTexts(texts);
+        EXPECT_EQ(preview.Button1->Caption(), QString::fromUtf8(c.first)) << c.file;
+        EXPECT_EQ(preview.Button4->Caption(), QString::fromUtf8(c.last)) << c.file;
+        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8(c.caption)) << c.file;
+        EXPECT_EQ(preview.WordOf, QString::fromUtf8(c.of)) << c.file;
+        EXPECT_EQ(preview.PageWidthText, QString::fromUtf8(c.pageWidth)) << c.file;
+    }
 }
