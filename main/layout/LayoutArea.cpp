@@ -93,6 +93,28 @@ void TMainForm::createLayoutArea() {
         return s ? s->size() : QSize();
     };
 
+    // Made first, so it goes first when the window is destroyed, before what it reaches.
+    auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
+        if (event->type() == QEvent::Resize && watched == this) vcl::Dispatch(this, [this] { FormResize(this); });
+        else if (event->type() == QEvent::Paint && watched == this) vcl::Dispatch(this, [this] { FormPaint(this); });
+        else if (event->type() == QEvent::WindowStateChange && watched == this && TrayIcon1)
+            TrayIcon1->setVisible(isMinimized());
+        else if (event->type() == QEvent::Resize && watched == sidePanelWidget_) {
+            placeSidePanelContent();
+            vcl::Dispatch(this, [this] { RzSizePanel1Resize(RzSizePanel1); });
+        } else if (event->type() == QEvent::Resize && watched == SeSkinTabControl2->Widget())
+            vcl::Dispatch(this, [this] { SeSkinTabControl2CanResize(SeSkinTabControl2); });
+        else if (event->type() == QEvent::Leave && watched == SeSkinPanel2->Widget())
+            vcl::Dispatch(this, [this] { SeSkinPanel2MouseLeave(SeSkinPanel2); });
+        else if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            for (vcl::TLabel* link : MainSectionLinks) {
+                if (!link || link->Widget() != watched) continue;
+                if (event->type() == QEvent::Enter) vcl::Dispatch(link, [this, link] { AHMCommandLabel3MouseMove(link); });
+                else vcl::Dispatch(link, [this, link] { AHMCommandLabel3MouseLeave(link); });
+            }
+        }
+    });
+
     // ---- hidden routine buttons
     const auto button = [this](const char* name, const char* caption, void (TMainForm::*handler)(QObject*)) {
         auto* b = new vcl::TButton(this, QString::fromLatin1(name));
@@ -232,26 +254,6 @@ void TMainForm::createLayoutArea() {
         {"AHMCommandLabel9", LngSpelling31, "Action18"},   {"TeLabel2", LngMenu160, "Save_txt_compress_demo"},
         {"AHMCommandLabel5", LngSpelling8, "FilePrintCmd"},
     };
-    auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
-        if (event->type() == QEvent::Resize && watched == this) vcl::Dispatch(this, [this] { FormResize(this); });
-        else if (event->type() == QEvent::Paint && watched == this) vcl::Dispatch(this, [this] { FormPaint(this); });
-        else if (event->type() == QEvent::WindowStateChange && watched == this && TrayIcon1)
-            TrayIcon1->setVisible(isMinimized());
-        else if (event->type() == QEvent::Resize && watched == sidePanelWidget_) {
-            placeSidePanelContent();
-            vcl::Dispatch(this, [this] { RzSizePanel1Resize(RzSizePanel1); });
-        } else if (event->type() == QEvent::Resize && watched == SeSkinTabControl2->Widget())
-            vcl::Dispatch(this, [this] { SeSkinTabControl2CanResize(SeSkinTabControl2); });
-        else if (event->type() == QEvent::Leave && watched == SeSkinPanel2->Widget())
-            vcl::Dispatch(this, [this] { SeSkinPanel2MouseLeave(SeSkinPanel2); });
-        else if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-            for (vcl::TLabel* link : MainSectionLinks) {
-                if (!link || link->Widget() != watched) continue;
-                if (event->type() == QEvent::Enter) vcl::Dispatch(link, [this, link] { AHMCommandLabel3MouseMove(link); });
-                else vcl::Dispatch(link, [this, link] { AHMCommandLabel3MouseLeave(link); });
-            }
-        }
-    });
     for (std::size_t i = 0; i < MainSectionLinks.size(); ++i) {
         auto* link = new vcl::TLabel(this, QString::fromLatin1(links[i].name), true);
         link->SetCaption(links[i].caption);
