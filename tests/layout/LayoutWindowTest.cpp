@@ -5,6 +5,7 @@
 #include "main/MainForm.h"
 #include "main/options/OptionsFile.h"
 #include "richview/RichDocument.h"
+#include "win/RecordingShell.h"
 
 #include <QMenuBar>
 #include <QProgressBar>
@@ -346,6 +347,47 @@ TEST_F(LayoutWindow, TrayMenuRestoresAndCloses) {
     // Close runs the window's close path, which stores the window state.
     testsupport::UserClick(form->TrayCloseItem);
     EXPECT_NE(optionsValue("TMainForm", "Size_window"), QStringLiteral("<missing>"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutWindow, MainSectionLinksRunTheirCommandsAndLightUpUnderTheMouse) {
+    create();
+    vcl::TLabel* open = form->findChild<vcl::TLabel*>(QStringLiteral("AHMCommandLabel3"));
+    ASSERT_NE(open, nullptr);
+    int browsed = 0;
+    form->BrowseForFileName = [&](QString&, const QString&, const QString&, const QString&) {
+        ++browsed;
+        return false;
+    };
+    testsupport::UserClick(open);
+    EXPECT_EQ(browsed, 1);
+
+    // Hover: the link colour 0xC16100 has red in the low byte.
+    form->AHMCommandLabel3MouseMove(open);
+    EXPECT_TRUE(open->Widget()->styleSheet().contains(QStringLiteral("#0061c1")));
+    EXPECT_TRUE(open->Widget()->styleSheet().contains(QStringLiteral("underline")));
+    vcl::TLabel* print = form->findChild<vcl::TLabel*>(QStringLiteral("AHMCommandLabel5"));
+    ASSERT_NE(print, nullptr);
+    form->AHMCommandLabel3MouseMove(print);
+    form->SeSkinPanel2MouseLeave(form->SeSkinPanel2);
+    for (vcl::TLabel* link : form->MainSectionLinks) {
+        ASSERT_NE(link, nullptr);
+        EXPECT_FALSE(link->Widget()->styleSheet().contains(QStringLiteral("underline"))) << link->Name().toStdString();
+    }
+}
+
+TEST_F(LayoutWindow, InternetLinksGoThroughTheShell) {
+    create();
+    win::TRecordingShell shell;
+    testsupport::UserClick(form->InternetMailLink);
+    testsupport::UserClick(form->InternetWebLink);
+    ASSERT_EQ(shell.calls.size(), 2);
+    EXPECT_EQ(shell.calls[0].what, QStringLiteral("open"));
+    EXPECT_TRUE(shell.calls[0].target.startsWith(QStringLiteral("mailto:")));
+    EXPECT_TRUE(shell.calls[1].target.startsWith(QStringLiteral("https://")));
 }
 
 } // namespace
