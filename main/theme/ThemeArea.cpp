@@ -1,12 +1,87 @@
-#include "main/MainForm.h"
+#include "main/theme/ThemeParts.h"
 
-#include <QFileInfo>
+#include "main/options/OptionsFile.h"
 
-void TMainForm::createThemeArea() {}
+#include <QToolBar>
+
+void TMainForm::createThemeArea() { Theme = new ThemeParts(*this); }
 
 void TMainForm::ApplySkin(const QString& skinFile, int deltaHue, int brightness) {
-    if (!QFileInfo::exists(skinFile)) throw vcl::Exception(QStringLiteral("Skin file not found: %1").arg(skinFile));
+    // The link reads the file first: a file that is no skin throws here and changes nothing.
+    Theme->TeThemeLink1.SetThemeFile(skinFile);
+    Theme->TeThemeEngine1.SetThemeFile(skinFile);
+    Theme->TeThemeEngine1.SetApplicationWide(OptSkinMeny3 == 1);
+    Theme->SeForm1.SetActive(true);
+    SetSkinShifts(deltaHue, brightness);
+    Theme->SeForm1.Repaint();
+    RefreshSkinnedControls();
     AppliedSkinPath = skinFile;
     CurrentDeltaHue = deltaHue;
     CurrentBrightness = brightness;
+}
+
+void TMainForm::SetSkinShifts(int deltaHue, int brightness) {
+    Theme->TeThemeLink1.SetDeltaHue(deltaHue);
+    Theme->TeThemeEngine1.SetDeltaHue(deltaHue);
+    Theme->TeThemeLink1.SetBrightness(brightness);
+    Theme->TeThemeEngine1.SetBrightness(brightness);
+}
+
+void TMainForm::SetThemeBuilding(const QString& name) {
+    if (Theme->TeThemeLink1.ThemeBuilding() == name) return;
+    Theme->TeThemeLink1.SetThemeBuilding(name);
+    Theme->TeThemeEngine1.SetThemeBuilding(name);
+}
+
+void TMainForm::ApplyStoredSkin() {
+    const win::TIniFile ini = options::OpenOptions();
+    if (options::ReadInt(ini, options::OptionId::ChickSkinMeny3) != 1) return;
+    Theme->SeForm1.SetActive(true);
+    Theme->TeThemeEngine1.SetApplicationWide(true);
+    // The stored name is outside data: one that is no built-in theme leaves "No theme".
+    QString building = options::ReadText(ini, options::OptionId::ChickThemeBuilding);
+    if (!theme::IsBuiltInTheme(building)) building = theme::kNoTheme;
+    if (options::ReadBool(ini, options::OptionId::ChickThemeBuildingEnab)) {
+        Theme->SeForm1.SetActive(false);
+        Theme->TeThemeEngine1.SetApplicationWide(false);
+        setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
+    } else {
+        const QString file = options::ReadText(ini, options::OptionId::ChickCertificate);
+        try {
+            Theme->TeThemeLink1.SetThemeFile(file);
+            Theme->TeThemeEngine1.SetThemeFile(Theme->TeThemeLink1.ThemeFile());
+            if (!file.isEmpty()) AppliedSkinPath = theme::SkinFilePath(file);
+        } catch (const theme::SkinFileError&) {
+            // A stored skin that is gone or broken: the window starts with its plain look.
+        }
+        Theme->TeThemeLink1.SetThemeBuilding(building);
+        Theme->TeThemeEngine1.SetThemeBuilding(building);
+    }
+    Theme->TeThemeLink1.SetThemeBuilding(building);
+    Theme->TeThemeEngine1.SetThemeBuilding(building);
+}
+
+void TMainForm::ApplyStoredSkinShifts() {
+    if (OptSkinMeny3 != 1) return;
+    const win::TIniFile ini = options::OpenOptions();
+    const int hue = options::ReadInt(ini, options::OptionId::ChickDeltaHue);
+    const int brightness = options::ReadInt(ini, options::OptionId::ChickBrightness);
+    if (hue > 0) {
+        Theme->TeThemeLink1.SetDeltaHue(hue);
+        Theme->TeThemeEngine1.SetDeltaHue(hue);
+        CurrentDeltaHue = hue;
+    }
+    if (brightness > 0) {
+        Theme->TeThemeLink1.SetBrightness(brightness);
+        Theme->TeThemeEngine1.SetBrightness(brightness);
+        CurrentBrightness = brightness;
+    }
+}
+
+void TMainForm::RefreshSkinnedControls() {
+#ifdef ORVIK_EDITING_AREA
+    for (QWidget* w : {static_cast<QWidget*>(TeToolBar2), FontName_ch->Widget(), FontSize->Widget(), static_cast<QWidget*>(TeToolBar1)})
+        if (w) w->update();
+#endif
+    update();
 }
