@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -100,6 +101,10 @@ void TMainForm::createLayoutArea() {
         else if (event->type() == QEvent::WindowStateChange && watched == this && TrayIcon1)
             TrayIcon1->setVisible(isMinimized());
         else if (event->type() == QEvent::Resize && watched == sidePanelWidget_) {
+            // Lifted, the content is anchored to the panel's bottom as well.
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (!contentAligned_ && resize->oldSize().isValid())
+                contentHeight_ += resize->size().height() - resize->oldSize().height();
             placeSidePanelContent();
             vcl::Dispatch(this, [this] { RzSizePanel1Resize(RzSizePanel1); });
         } else if (event->type() == QEvent::Resize && watched == SeSkinTabControl2->Widget())
