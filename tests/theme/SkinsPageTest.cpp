@@ -258,6 +258,9 @@ TEST_F(SkinsPage, NumberBoxesTakeDigitsAndTheDecimalSeparatorOnly) {
         type(Qt::Key_7, QStringLiteral("7"));
         type(0, QLocale().decimalPoint());
         EXPECT_EQ(edit->text(), QStringLiteral("57") + QLocale().decimalPoint()) << name;
+        edit->setCursorPosition(0);
+        type(Qt::Key_Delete, QStringLiteral("\x7f"));  // Delete still deletes
+        EXPECT_EQ(edit->text(), QStringLiteral("7") + QLocale().decimalPoint()) << name;
         edit->setText(QStringLiteral("0"));
     }
 }

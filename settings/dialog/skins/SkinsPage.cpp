@@ -344,6 +344,7 @@ void TOptions_editor::Edit40Change(QObject*) {
 }
 
 void TOptions_editor::Edit39KeyPress(QObject*, QChar& key) {
+    if (key == QChar(0x7f)) return;  // Delete is a key, not a typed character: it edits as usual
     const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
     if (!digit && QString(key) != QLocale().decimalPoint()) key = QChar();
 }
