@@ -1,20 +1,61 @@
 #include "main/MainForm.h"
+#include "main/language/LanguageFile.h"
+#include "main/options/OptionsFile.h"
 #include "settings/dialog/OptionsEditor.h"
 #include "settings/dialog/core/DialogTexts.h"
 #include "win/Paths.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QStatusBar>
 
 #include <memory>
 
+// The theme objects come with the theme area; without it the host keeps its own.
+#if __has_include("main/theme/ThemeParts.h")
+#include "main/theme/ThemeParts.h"
+#define ORVIK_SETTINGS_THEME_PARTS
+#endif
+
 namespace {
 
-// The main window as the settings dialog sees it: names of controls the window has go to
-// them, the rest is kept as state on the window.
+// Option copies that the view-options area keeps on the window; null while the window
+// has none, so the host then keeps the value itself.
+template <class Form>
+bool* flagOf(Form& f, const QString& name) {
+    if constexpr (requires { f.OptUseSSL2; f.BalloonHints; }) {
+        if (name == QLatin1String("OptUseSSL2")) return &f.OptUseSSL2;
+        if (name == QLatin1String("FormHints1.Balloon")) return &f.BalloonHints;
+    }
+    return nullptr;
+}
+template <class Form>
+int* numberOf(Form& f, const QString& name) {
+    if constexpr (requires { f.LoadViewOptions; f.NgTrackBar1Position; }) {
+        if (name == QLatin1String("LoadViewOptions")) return &f.LoadViewOptions;
+        if (name == QLatin1String("NgTrackBar1")) return &f.NgTrackBar1Position;
+    }
+    return nullptr;
+}
+
+// The main window as the settings dialog sees it. A name the window has a control for goes
+// to that control (its handler runs as a user's click would); the rest is kept as state on
+// the window (SettingsValues, SettingsTexts).
 class MainWindowSettingsHost : public settingsdlg::SettingsHost {
 public:
     explicit MainWindowSettingsHost(TMainForm& form) : form_(form) {}
 
+    // The window's own control of that name; the dialog's controls (children of the window
+    // while it is open) do not count.
+    template <class T>
+    T* named(const QString& name) const {
+        for (T* c : form_.findChildren<T*>(name)) {
+            bool inDialog = false;
+            for (QObject* p = c->parent(); p && !inDialog; p = p->parent()) inDialog = qobject_cast<TOptions_editor*>(p) != nullptr;
+            if (!inDialog) return c;
+        }
+        return nullptr;
+    }
     vcl::TCheckBox* box(const QString& name) const {
         if (name == QLatin1String("avt")) return form_.avt;
         if (name == QLatin1String("CheckBox6")) return form_.CheckBox6;
@@ -22,17 +63,18 @@ public:
         if (name == QLatin1String("SeSkinCheckBox3")) return form_.SeSkinCheckBox3;
         if (name == QLatin1String("SeSkinCheckBox10")) return form_.SeSkinCheckBox10;
         if (name == QLatin1String("txtfor")) return form_.txtfor;
-        return nullptr;
+        return named<vcl::TCheckBox>(name);
     }
     bool Checked(const QString& name) const override {
         if (vcl::TCheckBox* b = box(name)) return b->Checked();
+        if (vcl::TMenuItem* item = named<vcl::TMenuItem>(name)) return item->Checked();
         return SettingsHost::Checked(name);
     }
     void SetChecked(const QString& name, bool on) override {
         if (vcl::TCheckBox* b = box(name)) b->SetChecked(on);
+        else if (vcl::TMenuItem* item = named<vcl::TMenuItem>(name)) item->SetChecked(on);
         else SettingsHost::SetChecked(name, on);
-        // The window's boxes of the ruler and the status bar have no handler of their own yet:
-        // their panels follow here.
+        // The panels follow their boxes also where the window's box has no handler.
         if (name == QLatin1String("SeSkinCheckBox3")) form_.Panel3->SetVisible(on && !form_.Panel6->Visible());
         if (name == QLatin1String("SeSkinCheckBox4")) SetVisible(QStringLiteral("StatusBar"), on);
     }
@@ -40,25 +82,32 @@ public:
         if (name == QLatin1String("Panel3")) return form_.Panel3->Visible();
         if (name == QLatin1String("Panel6")) return form_.Panel6->Visible();
         if (name == QLatin1String("StatusBar")) return !form_.statusBar()->isHidden();
+        if (vcl::TControl* c = named<vcl::TControl>(name)) return c->Visible();
+        if (vcl::TMenuItem* item = named<vcl::TMenuItem>(name)) return item->Visible();
         return SettingsHost::Visible(name);
     }
     void SetVisible(const QString& name, bool on) override {
         if (name == QLatin1String("Panel3")) return form_.Panel3->SetVisible(on);
         if (name == QLatin1String("StatusBar")) return form_.statusBar()->setVisible(on);
+        if (vcl::TControl* c = named<vcl::TControl>(name)) return c->SetVisible(on);
+        if (vcl::TMenuItem* item = named<vcl::TMenuItem>(name)) return item->SetVisible(on);
         SettingsHost::SetVisible(name, on);
     }
     QString Text(const QString& name) const override {
         if (name == QLatin1String("Edit9")) return form_.Edit9->Text();
+        if (name == QLatin1String("ProtectedExtensions")) return ProtectedExtensions;
+        if (name == QLatin1String("SupportedExtensions")) return SupportedExtensions;
+        if (name == QLatin1String("SupportedTypesCount")) return SupportedTypesCount;
+        if (vcl::TControl* c = named<vcl::TControl>(name)) return c->Caption();
         const auto it = form_.SettingsTexts.find(name);
         return it == form_.SettingsTexts.end() ? QString() : it->second;
     }
     void SetText(const QString& name, const QString& text) override {
-        if (name == QLatin1String("Edit9")) {
-            form_.Edit9->SetText(text);
-            form_.OptLangAll = text;
-            return;
-        }
+        // OptLangAll follows the stored language only (ReloadInterfaceTexts), not a choice
+        // that may still be cancelled.
+        if (name == QLatin1String("Edit9")) return form_.Edit9->SetText(text);
         if (name == QLatin1String("LngMenu92")) form_.LngMenu92 = text;
+        if (vcl::TControl* c = named<vcl::TControl>(name)) return c->SetCaption(text);
         form_.SettingsTexts[name] = text;
     }
     int Value(const QString& name) const override {
@@ -66,6 +115,14 @@ public:
         if (name == QLatin1String("OptPorametrBringToFront")) return OptPorametrBringToFront ? 1 : 0;
         if (name == QLatin1String("OptPorametrDragAcceptFiles")) return OptPorametrDragAcceptFiles ? 1 : 0;
         if (name == QLatin1String("OptDeleteTempFile")) return OptDeleteTempFile ? 1 : 0;
+        if (name == QLatin1String("ProtectedTypesCount")) return ProtectedTypesCount;
+        if (const bool* flag = flagOf(form_, name)) return *flag ? 1 : 0;
+        if (const int* number = numberOf(form_, name)) return *number;
+        if (name.endsWith(QLatin1String(".Enabled"))) {
+            const QString control = name.chopped(8);
+            if (vcl::TControl* c = named<vcl::TControl>(control)) return c->Enabled() ? 1 : 0;
+            if (vcl::TMenuItem* item = named<vcl::TMenuItem>(control)) return item->Enabled() ? 1 : 0;
+        }
         const auto it = form_.SettingsValues.find(name);
         if (it != form_.SettingsValues.end()) return it->second;
         return name == QLatin1String("OptUseSSL2") ? 1 : 0;
@@ -77,6 +134,15 @@ public:
         else if (name == QLatin1String("OptWABColor1")) OptWABColor1 = value;
         else if (name == QLatin1String("OptWABColor2")) OptWABColor2 = value;
         else if (name == QLatin1String("OptWABColor3")) OptWABColor3 = value;
+        else if (bool* flag = flagOf(form_, name)) *flag = value != 0;
+        else if (int* number = numberOf(form_, name)) *number = value;
+        else if (name == QLatin1String("SeSkinRadioGroup1")) {
+            if (QAbstractButton* b = form_.SeSkinRadioGroup1->button(value)) b->setChecked(true);
+        } else if (name.endsWith(QLatin1String(".Enabled"))) {
+            const QString control = name.chopped(8);
+            if (vcl::TControl* c = named<vcl::TControl>(control)) c->SetEnabled(value != 0);
+            else if (vcl::TMenuItem* item = named<vcl::TMenuItem>(control)) item->SetEnabled(value != 0);
+        }
         form_.SettingsValues[name] = value;
     }
     vcl::TTimer* Timer(const QString& name) override {
@@ -88,20 +154,60 @@ public:
     QStringList FontNames() const override { return form_.FontName_ch->Items().ToStringList(); }
     int ClientWidth() const override { return form_.centralWidget() ? form_.centralWidget()->width() : form_.width(); }
     int ClientHeight() const override { return form_.centralWidget() ? form_.centralWidget()->height() : form_.height(); }
+    QString Caption() const override { return form_.Caption(); }
+    void SetCaption(const QString& caption) override { form_.SetCaption(caption); }
     void EnabledAutosave() override { form_.Enabled_Autosave(); }
     void DesabledAutosave() override { form_.Desabled_Autosave(); }
     void SetShortCut(const QString& target, int code) override {
-        if (auto* action = form_.findChild<vcl::TAction*>(target)) action->SetShortCut(code);
-        else if (auto* item = form_.findChild<vcl::TMenuItem*>(target)) item->SetShortCut(code);
+        if (auto* action = named<vcl::TAction>(target)) action->SetShortCut(code);
+        else if (auto* item = named<vcl::TMenuItem>(target)) item->SetShortCut(code);
         else SettingsHost::SetShortCut(target, code);
     }
-    QStringList RecentFiles() const override { return form_.ListBox5->Items().ToStringList().mid(0, 10); }
+    // The hints of the recent-file menu items hold the full paths.
+    QStringList RecentFiles() const override {
+        QStringList paths;
+        for (const vcl::TMenuItem* item : form_.RecentItems) paths << (item ? item->Hint() : QString());
+        return paths;
+    }
     void ClearRecentFiles() override {
         form_.ListBox5->Items().Clear();
-        form_.Button83Click(&form_);
+        form_.Button83Click(form_.Button83);
+        for (vcl::TMenuItem* item : form_.RecentItems) {
+            item->SetCaption(QStringLiteral("none"));
+            // The rebuild leaves the paths of the dropped entries in the hints.
+            item->SetHint(QString());
+        }
+    }
+    void ClickButton(const QString& name) override {
+        if (vcl::TButton* b = named<vcl::TButton>(name)) b->Click();
+        else SettingsHost::ClickButton(name);
     }
     void SelectionChange() override { form_.SelectionChange(); }
     void SaveWindowOptions() override { form_.SeSkinPanel4444Click(&form_); }
+    void ReloadInterfaceTexts() override {
+        form_.OptLangAll = options::OpenOptions().ReadString("Chick", "LangAll", QString());
+        form_.Edit9->SetText(form_.OptLangAll);
+        language::ReadConfiguration(language::LanguageFilePath(form_.OptLangAll), form_);
+        form_.ApplyInterfaceTexts();
+        form_.Button85Click(&form_);
+    }
+    void ShowProtectionPicture() override { form_.Button26Click(form_.Button26); }
+#ifdef ORVIK_SETTINGS_THEME_PARTS
+    theme::TThemeLink& ThemeLink() override { return form_.Theme ? form_.Theme->TeThemeLink1 : SettingsHost::ThemeLink(); }
+    theme::TThemeEngine& ThemeEngine() override {
+        return form_.Theme ? form_.Theme->TeThemeEngine1 : SettingsHost::ThemeEngine();
+    }
+    theme::TSkinForm& SkinForm() override { return form_.Theme ? form_.Theme->SeForm1 : SettingsHost::SkinForm(); }
+    theme::TPopupOptions& PopupOptions(const QString& menu) override {
+        if (form_.Theme) {
+            if (menu == QLatin1String("TeMenuBar1")) return form_.Theme->TeMenuBar1;
+            if (menu == QLatin1String("SeSkinPopupMenu1")) return form_.Theme->SeSkinPopupMenu1;
+            if (menu == QLatin1String("TePopupMenu3")) return form_.Theme->TePopupMenu3;
+        }
+        return SettingsHost::PopupOptions(menu);
+    }
+    void RefreshSkinnedControls() override { form_.RefreshSkinnedControls(); }
+#endif
 
 private:
     TMainForm& form_;

@@ -2,6 +2,7 @@
 
 #include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
+#include "settings/dialog/core/DialogPages.h"
 #include "settings/dialog/core/DialogTexts.h"
 #include "settings/dialog/core/HotKeys.h"
 #include "vcl/ShortCuts.h"
@@ -30,6 +31,8 @@ DialogUnitState& UnitState() {
     static DialogUnitState state;
     return state;
 }
+
+QString DialogLanguagePath() { return win::ProgramFolder() + UnitState().DlgLanguageFile; }
 } // namespace settingsdlg
 
 namespace {
@@ -71,9 +74,14 @@ constexpr FieldLabel kLabels[] = {
     {"Edit70", "Label82", "Check interval of recent files, ms"},
 };
 
-QString languageFilePath() { return win::ProgramFolder() + UnitState().DlgLanguageFile; }
-
 bool isTrue(const QString& v) { return v == QLatin1String("1"); }
+
+// The dialog's "none" and "slide" buttons carry each other's names on the main window.
+QString mainWindowAnimationButton(const QString& dialogButton) {
+    if (dialogButton == QLatin1String("SeSkinRadioButton6")) return QStringLiteral("SeSkinRadioButton4");
+    if (dialogButton == QLatin1String("SeSkinRadioButton4")) return QStringLiteral("SeSkinRadioButton6");
+    return dialogButton;
+}
 
 } // namespace
 
@@ -103,10 +111,10 @@ void TOptions_editor::buildPages() {
     tree_->setHeaderHidden(true);
     tree_->setFixedWidth(170);
     QTreeWidgetItem* nodes[13];
-    const int parents[13] = {-1, 0, 0, -1, 3, 3, 3, 3, -1, -1, -1, -1, -1};
-    for (int i = 0; i < 13; ++i) {
-        nodes[i] = parents[i] < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(nodes[parents[i]]);
-        nodes[i]->setData(0, Qt::UserRole, i);
+    for (const PageNode& node : PageNodes()) {
+        QTreeWidgetItem* item = node.parentPage < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(nodes[node.parentPage]);
+        item->setData(0, Qt::UserRole, node.stateIndex);
+        nodes[node.page] = item;
     }
     auto* right = new QVBoxLayout;
     pageTitle_ = new QLabel(central);
@@ -156,20 +164,15 @@ void TOptions_editor::buildPages() {
     TeLabel3 = new vcl::TLabel(this, QStringLiteral("TeLabel3"), true);
     TeLabel1 = new vcl::TLabel(this, QStringLiteral("TeLabel1"), true);
     for (vcl::TLabel* l : {TeLabel2, TeLabel3, TeLabel1}) static_cast<QVBoxLayout*>(tabs[0]->layout())->addWidget(l->Widget());
+    createLanguagePage(tabs[0]);
     Label77 = new vcl::TLabel(this, QStringLiteral("Label77"), true);
     if (auto* l = qobject_cast<QLabel*>(Label77->Widget())) l->setWordWrap(true);
     static_cast<QVBoxLayout*>(pages[12]->layout())->insertWidget(0, Label77->Widget());
-    // Shortcut page.
-    ListBox1 = new vcl::TListBox(this, QStringLiteral("ListBox1"), true);
-    for (const HotKeyRow& row : HotKeyRows()) ListBox1->Items().Add(QString::fromUtf8(row.text));
-    HotKey37 = new QKeySequenceEdit(pages[9]);
-    HotKey37->setObjectName(QStringLiteral("HotKey37"));
-    static_cast<QVBoxLayout*>(pages[9]->layout())->addWidget(ListBox1->Widget(), 1);
-    static_cast<QVBoxLayout*>(pages[9]->layout())->addWidget(HotKey37);
-    if (auto* list = qobject_cast<QListWidget*>(ListBox1->Widget()))
-        QObject::connect(list, &QListWidget::currentRowChanged, this, [this] { ListBox1MouseUp(); });
-    QObject::connect(HotKey37, &QKeySequenceEdit::keySequenceChanged, this, [this] { HotKey37Change(); });
-    HotKeyCodes.assign(HotKeyRows().size(), 0);
+    auto* hint = new QLabel(QStringLiteral("Для отображения выберите подкатегорию"), pages[3]);
+    static_cast<QVBoxLayout*>(pages[3]->layout())->addWidget(hint);
+    buildShortcutPage(pages[9]);
+    buildFileTypesPage(pages[10]);
+    buildInformationPage(pages[11]);
     for (QWidget* p : pages) static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
     for (QWidget* t : tabs) static_cast<QVBoxLayout*>(t->layout())->addStretch(1);
 
@@ -191,12 +194,11 @@ void TOptions_editor::buildPages() {
     outer->addLayout(buttons);
     setCentralWidget(central);
 
-    QObject::connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!item) return;
-        ShowPage(item->data(0, Qt::UserRole).toInt());
-        if (item->data(0, Qt::UserRole).toInt() == 8) Label48Click(this);
-    });
+    // Keys and the mouse both move the selection; a click on the selected node refreshes too.
+    QObject::connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { TreeView1KeyUp(); });
+    QObject::connect(tree_, &QTreeWidget::itemClicked, this, [this] { TreeView1MouseUp(); });
     tree_->setCurrentItem(nodes[0]);
+    createSkinsPages();
 }
 
 void TOptions_editor::addField(const OptionField& f, QWidget* page) {
@@ -289,13 +291,22 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
     if (name == QLatin1String("Edit20")) control->OnChange = [this](QObject* s) { Edit20Change(s); };
     if (name == QLatin1String("CheckBox3")) {
         auto* button = new vcl::TButton(this, QStringLiteral("Button18"), true);
-        button->SetCaption(QStringLiteral("Default colours"));
+        button->SetCaption(QStringLiteral("Значения по умолчанию"));
         button->OnClick = [this](QObject* s) { Button18Click(s); };
         static_cast<QVBoxLayout*>(page->layout())->addWidget(button->Widget(), 0, Qt::AlignLeft);
+        buildMarkupPreview(page);
     }
+    if (name == QLatin1String("OvcColorComboBox1")) control->OnChange = [this](QObject* s) { OvcColorComboBox1Change(s); };
+    if (name == QLatin1String("OvcColorComboBox2")) control->OnChange = [this](QObject* s) { OvcColorComboBox2Change(s); };
+    if (name == QLatin1String("OvcColorComboBox3")) control->OnChange = [this](QObject* s) { OvcColorComboBox3Change(s); };
     // The animation buttons select their counterparts on the main window.
     if (auto* radio = qobject_cast<vcl::TRadioButton*>(control))
-        radio->OnClick = [this, name](QObject*) { host_.SetChecked(name, true); for (const char* other : kAnimationButtons) if (name != QLatin1String(other)) host_.SetChecked(QString::fromLatin1(other), false); };
+        radio->OnClick = [this, name](QObject*) {
+            const QString own = mainWindowAnimationButton(name);
+            host_.SetChecked(own, true);
+            for (const char* other : kAnimationButtons)
+                if (own != QLatin1String(other)) host_.SetChecked(QString::fromLatin1(other), false);
+        };
 }
 
 vcl::TControl* TOptions_editor::Control(const QString& name) const {
@@ -348,7 +359,7 @@ void TOptions_editor::ShowPage(int page) {
     notebook_->setCurrentIndex(page);
     QTreeWidgetItem* item = nullptr;
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == page) item = *it;
+        if (const PageNode* node = NodeForStateIndex((*it)->data(0, Qt::UserRole).toInt()); node && node->page == page) item = *it;
     if (item) {
         // A page under another names its parent first.
         pageTitle_->setText(item->parent() ? item->parent()->text(0) + QStringLiteral(" - ") + item->text(0) : item->text(0));
@@ -381,7 +392,10 @@ void TOptions_editor::FormCreate(QObject*) {
 
     ReadConfiguration223();
     ReadConfigurationla();
+    Button17Click(this);
+    Button14Click(this);
     Control(QStringLiteral("Edit1"))->SetCaption(unit.DlgThemeFile);
+    FormCreateSkins();
     host_.SetValue(QStringLiteral("Editor.Color"), unit.DlgBackgroundColour);
     host_.SetValue(QStringLiteral("Ruler.Color"), unit.DlgRulerColour);
     Control(QStringLiteral("AHMColorCombo1"))->SetCaption(QString::number(unit.DlgBackgroundColour));
@@ -394,11 +408,14 @@ void TOptions_editor::FormCreate(QObject*) {
     host_.SaveWindowOptions();
     const bool autosave = host_.Checked(QStringLiteral("avt"));
     Control(QStringLiteral("SeSkinEdit16"))->SetEnabled(autosave);
+    Button11Click(this);
     fontind->SetItemIndex(host_.Value(QStringLiteral("ListBox1")));
-    Button12Click(this);
     Label48Click(this);
     Timer6 = new vcl::TTimer(this, QStringLiteral("Timer6"), 800, true);
     Timer6->OnTimer = [this](QObject* s) { Timer6Timer(s); };
+    Button14Click(this);
+    Button12Click(this);
+    FormCreateLanguage();
     ShowPage(0);
 }
 
@@ -501,114 +518,6 @@ void TOptions_editor::ReadConfiguration223() {
     unit.DlgSkinsEverywhere = ini.ReadBool("Chick", "SkinMeny3", true);
 }
 
-void TOptions_editor::ListBox1MouseUp() {
-    const int row = ListBox1->ItemIndex();
-    if (row < 0 || row >= static_cast<int>(HotKeyCodes.size())) return;
-    const QSignalBlocker block(HotKey37);
-    HotKey37->setKeySequence(vcl::ShortCutToKeySequence(HotKeyCodes[row]));
-}
-
-void TOptions_editor::HotKey37Change() {
-    const int row = ListBox1->ItemIndex();
-    if (row < 0 || row >= static_cast<int>(HotKeyCodes.size())) return;
-    const QKeySequence seq = HotKey37->keySequence();
-    HotKeyCodes[row] = seq.isEmpty() ? 0 : vcl::KeyCombinationToShortCut(seq[0]);
-}
-
-void TOptions_editor::GiveShortCuts() {
-    const auto rows = HotKeyRows();
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (const QString& target : HotKeyTargets(rows[i])) host_.SetShortCut(target, HotKeyCodes[i]);
-}
-
-void TOptions_editor::SeSkinCheckBox8Click(QObject*) {
-    const bool balloon = host_.Value(QStringLiteral("FormHints1.Balloon")) != 0;
-    host_.SetChecked(QStringLiteral("SeSkinCheckBox9"), balloon);
-    host_.SetValue(QStringLiteral("FormHints1.Balloon"), balloon ? 0 : 1);
-}
-
-void TOptions_editor::SeSkinCheckBox10Click(QObject*) {
-    // Opposite first, so that the window's handler runs whatever its state was.
-    const bool on = Box("SeSkinCheckBox10")->Checked();
-    host_.SetChecked(QStringLiteral("SeSkinCheckBox10"), !on);
-    host_.SetChecked(QStringLiteral("SeSkinCheckBox10"), on);
-}
-
-void TOptions_editor::magnitClick(QObject*) { host_.SetChecked(QStringLiteral("magnit"), Box("magnit")->Checked()); }
-
-void TOptions_editor::avtClick(QObject*) { Control(QStringLiteral("SeSkinEdit16"))->SetEnabled(Box("avt")->Checked()); }
-
-void TOptions_editor::SeSkinDBRadioGroup1Change(QObject* sender) {
-    Button12Click(sender);
-    const int level = static_cast<vcl::TComboBox*>(Control(QStringLiteral("SeSkinDBRadioGroup1")))->ItemIndex();
-    host_.SetValue(QStringLiteral("rgLevel"), level);
-    host_.SetValue(QStringLiteral("SeSkinRadioGroup1"), level);
-}
-
-void TOptions_editor::Button12Click(QObject*) {
-    const auto bar = LevelBarFor(static_cast<vcl::TComboBox*>(Control(QStringLiteral("SeSkinDBRadioGroup1")))->ItemIndex());
-    if (!bar || !Panel29) return;
-    QPalette palette = Panel29->palette();
-    // TColor keeps blue in the high byte.
-    palette.setColor(QPalette::Window, QColor(bar->colour & 0xFF, (bar->colour >> 8) & 0xFF, (bar->colour >> 16) & 0xFF));
-    Panel29->setPalette(palette);
-    Panel29->setFixedHeight(bar->height);
-}
-
-void TOptions_editor::Edit20Change(QObject*) {
-    win::TIniFile ini = options::OpenOptions();
-    ini.WriteString(QStringLiteral("Symbols"), QStringLiteral("Dopsymbol"), Control(QStringLiteral("Edit20"))->Caption());
-}
-
-void TOptions_editor::Button18Click(QObject*) {
-    // Blue, red and green as the class library's colour values.
-    Control(QStringLiteral("OvcColorComboBox1"))->SetCaption(QString::number(0xFF0000));
-    Control(QStringLiteral("OvcColorComboBox2"))->SetCaption(QString::number(0x0000FF));
-    Control(QStringLiteral("OvcColorComboBox3"))->SetCaption(QString::number(0x008000));
-}
-
-void TOptions_editor::Label48Click(QObject*) {
-    const QStringList recent = host_.RecentFiles();
-    for (int i = 0; i < 10; ++i) {
-        const QString path = recent.value(i);
-        RecentLabels[i]->SetCaption(ShortenPath(path));
-        RecentLabels[i]->SetHint(path);
-    }
-    SeSkinGroupBox1->SetVisible(!Box("SeSkinCheckBox12")->Checked());
-}
-
-void TOptions_editor::SeSkinButton10Click(QObject* sender) {
-    const DialogTexts texts = ReadDialogTexts(languageFilePath());
-    if (vcl::MessageBox(TextOf(texts, "Security", "2"), TextOf(texts, "Menu", "92"), vcl::MB_YESNO | vcl::MB_ICONINFORMATION,
-                        host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0) != vcl::IDYES)
-        return;
-    win::TRegistry reg;
-    reg.RootKey = win::HKEY::CurrentUser;
-    reg.DeleteKey(QStringLiteral("Software\\Orvik.1\\MruFile"));  // failures leave the rest to do
-    if (reg.OpenKey(QStringLiteral("Software\\Orvik.1"), false)) {
-        reg.DeleteValue(QStringLiteral("MruFile"));
-        reg.CloseKey();
-    }
-    host_.ClearRecentFiles();
-    Label48Click(sender);
-}
-
-void TOptions_editor::SeSkinCheckBox12Click(QObject*) {
-    const bool none = Box("SeSkinCheckBox12")->Checked();
-    SeSkinGroupBox1->SetVisible(!none);
-    Control(QStringLiteral("CheckBox20"))->SetEnabled(!none);
-}
-
-void TOptions_editor::CheckBox7Click(QObject*) {
-    for (const char* c : {"CheckBox10", "CheckBox11", "CheckBox12", "CheckBox13"})
-        Control(QString::fromLatin1(c))->SetEnabled(!Box("CheckBox7")->Checked());
-}
-
-void TOptions_editor::Timer6Timer(QObject*) {
-    Timer6->SetEnabled(false);
-    UnitState().OptionsDialogReady = true;
-}
-
 QString TOptions_editor::PageTitle() const { return pageTitle_->text(); }
 
 void TOptions_editor::showAutosaveGlyph() {
@@ -636,7 +545,7 @@ void TOptions_editor::ShowProtectionStatus() {
     const ProtectionStatus s = ProtectionStatusFor(Box("CheckBox7")->Checked(), Box("CheckBox10")->Checked(),
                                                    Box("CheckBox11")->Checked(), Box("CheckBox12")->Checked(),
                                                    Box("CheckBox13")->Checked());
-    const DialogTexts texts = ReadDialogTexts(languageFilePath());
+    const DialogTexts texts = ReadDialogTexts(DialogLanguagePath());
     Label77->SetCaption(TextOf(texts, "Security", s.textKey.toLatin1().constData()));
     if (QWidget* w = Label77->Widget())
         w->setStyleSheet(QStringLiteral("color: #%1").arg(s.rgb, 6, 16, QLatin1Char('0')));
@@ -645,7 +554,7 @@ void TOptions_editor::ShowProtectionStatus() {
 }
 
 void TOptions_editor::ReadConfigurationla() {
-    const DialogTexts texts = ReadDialogTexts(languageFilePath());
+    const DialogTexts texts = ReadDialogTexts(DialogLanguagePath());
     SetCaption(TextOf(texts, "Another", "3"));
     host_.SetText(QStringLiteral("LngMenu92"), TextOf(texts, "Menu", "92"));
     host_.SetText(QStringLiteral("LngAnother3"), TextOf(texts, "Another", "3"));
@@ -655,12 +564,12 @@ void TOptions_editor::ReadConfigurationla() {
 }
 
 void TOptions_editor::applyTexts() {
-    const std::map<QString, QString> captions = ControlCaptions(languageFilePath());
+    const std::map<QString, QString> captions = ControlCaptions(DialogLanguagePath());
     for (const auto& [name, caption] : captions) {
         if (name.startsWith(QLatin1String("Tree"))) {
-            const int node = name.mid(4).toInt();
+            const PageNode* node = NodeForPage(name.mid(4).toInt());
             for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-                if ((*it)->data(0, Qt::UserRole).toInt() == node) (*it)->setText(0, caption);
+                if (node && (*it)->data(0, Qt::UserRole).toInt() == node->stateIndex) (*it)->setText(0, caption);
         } else if (name == QLatin1String("Caption")) {
             SetCaption(caption);
         } else if (name.startsWith(QLatin1String("Part"))) {
@@ -675,10 +584,17 @@ void TOptions_editor::applyTexts() {
             named->SetCaption(caption);
         }
     }
+    {
+        const int row = ListBox1->ItemIndex();
+        ListBox1->Items().Assign(HotKeyRowTexts(win::TIniFile(DialogLanguagePath())));
+        ListBox1->SetItemIndex(row);
+    }
+    Button17Click(this);
     ShowPage(CurrentPage());
 }
 
 void TOptions_editor::SeSkinButton1Click(QObject*) {
+    ApplyPendingLanguage();
     DialogUnitState& unit = UnitState();
     win::TIniFile ini = options::OpenOptions();
     if (Box("TeGroupBox1")->Checked()) ini.WriteString("Chick", "Certificate", QString());
@@ -712,7 +628,7 @@ void TOptions_editor::SeSkinButton1Click(QObject*) {
     values[QStringLiteral("SeSkinCheckBox4")] = host_.Visible(QStringLiteral("StatusBar")) ? "1" : "0";
     values[QStringLiteral("SeSkinCheckBox1")] = host_.Value(QStringLiteral("OptUseSSL2")) ? "1" : "0";
     for (const char* radio : kAnimationButtons)
-        values[QString::fromLatin1(radio)] = host_.Checked(QString::fromLatin1(radio)) ? "1" : "0";
+        values[QString::fromLatin1(radio)] = host_.Checked(mainWindowAnimationButton(QString::fromLatin1(radio))) ? "1" : "0";
     ini.WriteBool("Chick", "Use_SSL3", host_.Checked(QStringLiteral("SeSkinCheckBox2")));
     ini.WriteBool("Chick", "Use_SSL5", host_.Checked(QStringLiteral("SeSkinCheckBox3")));
     ini.WriteBool("Chick", "Use_SSL8", host_.Checked(QStringLiteral("SeSkinCheckBox4")));
@@ -827,7 +743,7 @@ void TOptions_editor::FormClose(QObject*, vcl::TCloseAction& action) {
     DialogUnitState& unit = UnitState();
     host_.SetChecked(QStringLiteral("CheckBox8"), Box("CheckBox27")->Checked());
     if (Button15->Caption() == QLatin1String("1")) {
-        const DialogTexts texts = ReadDialogTexts(languageFilePath());
+        const DialogTexts texts = ReadDialogTexts(DialogLanguagePath());
         vcl::MessageBox(TextOf(texts, "Security", "1"), TextOf(texts, "Menu", "92"), vcl::MB_OK | vcl::MB_ICONINFORMATION,
                         host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0);
     }

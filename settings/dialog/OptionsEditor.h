@@ -40,6 +40,8 @@ struct DialogUnitState {
     int ThemePreviewState = 0;
 };
 DialogUnitState& UnitState();
+// The dialog's language file: DlgLanguageFile in the program folder.
+QString DialogLanguagePath();
 
 } // namespace settingsdlg
 
@@ -73,10 +75,45 @@ public:
     void SeSkinButton10Click(QObject* sender);  // clears the recent-file list
     void SeSkinCheckBox12Click(QObject* sender);
     void CheckBox7Click(QObject* sender);
-    void Timer6Timer(QObject* sender);
+    void Timer6Timer(QObject* sender);         // folder check, then the dialog counts as ready
+    // Puts the hint of recent-file item `item` (0 to 9) into the label, fitted.
+    void ShortenPathLabel(vcl::TLabel* label, int item);
     vcl::TLabel* RecentLabels[10] = {};
     vcl::TPanel* SeSkinGroupBox1 = nullptr;
     vcl::TTimer* Timer6 = nullptr;
+    // Page tree: both events select the page of the node's state index.
+    void TreeView1KeyUp();
+    void TreeView1MouseUp();
+    // Markup page: the preview labels take the chosen colours.
+    void OvcColorComboBox1Change(QObject* sender);
+    void OvcColorComboBox2Change(QObject* sender);
+    void OvcColorComboBox3Change(QObject* sender);
+    vcl::TLabel *Label54 = nullptr, *Label56 = nullptr, *Label58 = nullptr;  // plain text
+    vcl::TLabel *Label50 = nullptr, *Label55 = nullptr, *Label57 = nullptr;  // scripts
+    vcl::TLabel *Label51 = nullptr, *Label52 = nullptr;                      // markers
+    // Information page.
+    void Button17Click(QObject* sender);
+    vcl::TEdit *Edit48 = nullptr, *Edit49 = nullptr;
+    vcl::TLabel *Label84 = nullptr, *Label68 = nullptr;
+    vcl::TButton* Button17 = nullptr;
+    // Program folder ("Software\Orvik.1" "DirOrvik2") on the file-types page.
+    void Button11Click(QObject* sender);  // read
+    void Button7Click(QObject* sender);   // write
+    void Button10Click(QObject* sender);  // repair and ask for a restart
+    void Button14Click(QObject* sender);  // program file and folder
+    void SeSkinButton8Click(QObject* sender);
+    void Timer2Timer(QObject* sender);
+    void Timer3Timer(QObject* sender);
+    void Timer4Timer(QObject* sender);
+    void Timer5Timer(QObject* sender);
+    vcl::TPanel* Panel13 = nullptr;
+    vcl::TEdit* SeSkinEdit15 = nullptr;
+    vcl::TButton *Button7 = nullptr, *SeSkinButton8 = nullptr, *Button10 = nullptr, *Button11 = nullptr, *Button14 = nullptr;
+    vcl::TTimer *Timer2 = nullptr, *Timer3 = nullptr, *Timer4 = nullptr, *Timer5 = nullptr;
+    // The user-type edit of the file-types page: Enter clicks Button26.
+    void Edit60KeyDown(QObject* sender, int& key, vcl::TShiftState shift);
+    vcl::TEdit* Edit60 = nullptr;
+    vcl::TButton* Button26 = nullptr;
 
     // The controls by name: check boxes, radio buttons, edits and combo boxes.
     vcl::TControl* Control(const QString& name) const;
@@ -93,7 +130,9 @@ public:
     vcl::TListBox* ListBox1 = nullptr;
     QKeySequenceEdit* HotKey37 = nullptr;
     std::vector<int> HotKeyCodes;
+    vcl::TLabel *Label46 = nullptr, *Label47 = nullptr;
     void ListBox1MouseUp();  // shows the selected command's code
+    void ListBox1KeyUp();    // the same, after moving with the keys
     void HotKey37Change();   // stores the edited code for the selected command
     void GiveShortCuts();    // the main window's commands take the codes
     vcl::TLabel *Label77, *Lang, *TeLabel1, *TeLabel2, *TeLabel3;
@@ -104,6 +143,13 @@ public:
 
 private:
     void buildPages();
+    void buildShortcutPage(QWidget* page);
+    void buildMarkupPreview(QWidget* page);
+    void buildInformationPage(QWidget* page);
+    void buildFileTypesPage(QWidget* page);
+    void showSelectedNode();
+    void setPanel13Size(int width, int height);
+    QString readProgramFolder();
     void addField(const settingsdlg::OptionField& field, QWidget* page);
     void applyTexts();
     void showAutosaveGlyph();

@@ -22,13 +22,15 @@ public:
     // Panels and bars: "RzSizePanel1", "Panel3", "Panel6", "StatusBar", "Panel18", ...
     virtual bool Visible(const QString& control) const { return state(visible_, control, true) == 1; }
     virtual void SetVisible(const QString& control, bool on) { visible_[control] = on ? 1 : 0; }
-    // Edits and other texts: "Edit9", "Edit21", "Edit23", "SeSkinEdit14", "Button46", ...
+    // Edits and other texts: "Edit9", "Edit21", "Edit23", "SeSkinEdit14", "Button46", ...;
+    // also "ProtectedExtensions", "SupportedExtensions" and "SupportedTypesCount".
     virtual QString Text(const QString& control) const {
         const auto it = texts_.find(control);
         return it == texts_.end() ? QString() : it->second;
     }
     virtual void SetText(const QString& control, const QString& text) { texts_[control] = text; }
-    // Numbers: in-memory option copies ("OptUseSSL2", ...), item indexes, colours, intervals.
+    // Numbers: in-memory option copies ("OptUseSSL2", ...), item indexes, colours, intervals,
+    // "ProtectedTypesCount".
     virtual int Value(const QString& name) const { return state(values_, name, 0); }
     virtual void SetValue(const QString& name, int value) { values_[name] = value; }
     // "avto22", "Timer18", "Timer20"; null when the window has none.
@@ -51,8 +53,11 @@ public:
     virtual void SetShortCut(const QString& target, int code) { values_[QStringLiteral("ShortCut.") + target] = code; }
     // Full paths of the recent-file menu items, in list order (at most ten).
     virtual QStringList RecentFiles() const { return recent_; }
-    // Empties the window's recent-file list and rebuilds its menu items.
+    // Empties the window's recent-file list, rebuilds its menu items and captions them "none".
     virtual void ClearRecentFiles() { recent_.clear(); }
+    // Clicks a hidden button of the window: "Button52" (restart), "Button97" (takes the file
+    // name in "Edit45"), ...; the base only counts the clicks.
+    virtual void ClickButton(const QString& control) { ++values_[QStringLiteral("Clicked.") + control]; }
     virtual void RebuildSymbolsMenu() {}  // Button95
     virtual void SaveWindowOptions() {}   // Button2: the options kept in the window's own controls
     // Language change.

@@ -1,4 +1,5 @@
 #include "ScriptedMessageBoxes.h"
+#include "SettingsTestHost.h"
 #include "TestEnvironment.h"
 #include "UserActions.h"
 #include "main/MainForm.h"
@@ -19,44 +20,9 @@
 
 using settingsdlg::SettingsHost;
 using testsupport::ProgramFolder;
+using namespace settingstest;
 
 namespace {
-
-QString stored(const QString& section, const QString& key) {
-    return win::TIniFile(options::OptionsFilePath()).ReadString(section, key, QStringLiteral("<none>"));
-}
-void store(const QString& section, const QString& key, const QString& value) {
-    win::TIniFile(options::OptionsFilePath()).WriteString(section, key, value);
-}
-
-// The main window as state only, with real timers.
-struct FakeHost : SettingsHost {
-    vcl::TTimer avto22{nullptr, QStringLiteral("avto22"), 100000, true};
-    vcl::TTimer timer18{nullptr, QStringLiteral("Timer18"), 1000, true};
-    vcl::TTimer timer20{nullptr, QStringLiteral("Timer20"), 30000, false};
-    vcl::TTimer* Timer(const QString& name) override {
-        if (name == QLatin1String("avto22")) return &avto22;
-        if (name == QLatin1String("Timer18")) return &timer18;
-        if (name == QLatin1String("Timer20")) return &timer20;
-        return nullptr;
-    }
-    // The main window's handlers of its panel boxes.
-    void SetChecked(const QString& name, bool on) override {
-        SettingsHost::SetChecked(name, on);
-        if (name == QLatin1String("SeSkinCheckBox2")) SetVisible(QStringLiteral("RzSizePanel1"), on);
-        if (name == QLatin1String("SeSkinCheckBox3")) SetVisible(QStringLiteral("Panel3"), on && !Visible(QStringLiteral("Panel6")));
-        if (name == QLatin1String("SeSkinCheckBox4")) SetVisible(QStringLiteral("StatusBar"), on);
-    }
-    void SetRecent(const QStringList& paths) { recent_ = paths; }
-    QStringList FontNames() const override { return {QStringLiteral("Arial"), QStringLiteral("Courier"), QStringLiteral("Times")}; }
-};
-
-struct OptionsEditorFixture : ::testing::Test {
-    FakeHost host;
-    testsupport::ScriptedMessageBoxes boxes;
-    void SetUp() override { settingsdlg::UnitState() = {}; }
-    std::unique_ptr<TOptions_editor> open() { return std::make_unique<TOptions_editor>(nullptr, host); }
-};
 
 struct Row {
     const char* section;
@@ -186,6 +152,9 @@ TEST_F(OptionsEditorFixture, ApplyTakesThePanelsFromTheMainWindow) {
 TEST_F(OptionsEditorFixture, AnimationChoiceKeepsItsOwnKey) {
     auto d = open();
     testsupport::UserClick(d->Control(QStringLiteral("SeSkinRadioButton6")));  // none
+    // On the main window "none" is SeSkinRadioButton4 and "slide" SeSkinRadioButton6.
+    EXPECT_TRUE(host.Checked(QStringLiteral("SeSkinRadioButton4")));
+    EXPECT_FALSE(host.Checked(QStringLiteral("SeSkinRadioButton6")));
     d->SeSkinButton1Click(nullptr);
     EXPECT_EQ(stored("Chick", "MenyNone"), QStringLiteral("1"));
     EXPECT_EQ(stored("Chick", "MenySlide"), QStringLiteral("0"));
@@ -341,9 +310,10 @@ TEST_F(OptionsEditorFixture, ProtectionSwitchDisablesTheGroups) {
 TEST_F(OptionsEditorFixture, TreeNodesShowTheirPages) {
     auto d = open();
     QTreeWidget* tree = d->TreeView1();
+    int page = 0;  // tree order is page order
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         tree->setCurrentItem(*it);
-        EXPECT_EQ(d->CurrentPage(), (*it)->data(0, Qt::UserRole).toInt());
+        EXPECT_EQ(d->CurrentPage(), page++);
     }
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Interface"));
     tree->setCurrentItem(tree->topLevelItem(0)->child(0));
@@ -352,23 +322,6 @@ TEST_F(OptionsEditorFixture, TreeNodesShowTheirPages) {
 
 // ---- the main window's side
 
-namespace {
-
-struct MainWindowSettings : ::testing::Test {
-    std::unique_ptr<testsupport::ScriptedMessageBoxes> boxes;
-    std::unique_ptr<TMainForm> main;
-    void SetUp() override {
-        settingsdlg::UnitState() = {};
-        testsupport::InstallLanguageFiles();
-        boxes = std::make_unique<testsupport::ScriptedMessageBoxes>();
-    }
-    void TearDown() override {
-        main.reset();
-        boxes.reset();
-    }
-};
-
-} // namespace
 
 TEST_F(MainWindowSettings, ServiceCommandOpensTheDialogAndApplyReachesTheMainWindow) {
     store("Chick", "LangAll", "English.lng");

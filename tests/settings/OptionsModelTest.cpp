@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "settings/dialog/core/DialogPages.h"
 #include "settings/dialog/core/DialogTexts.h"
 #include "settings/dialog/core/HotKeys.h"
 #include "settings/dialog/core/OptionsModel.h"
@@ -213,5 +214,40 @@ TEST(SettingsOptionsModel, RecentPathsAreFittedToSixtyCharacters) {
     EXPECT_EQ(ShortenPath(hundred), hundred.left(47) + QStringLiteral("...\\name56.txt"));
     EXPECT_EQ(ShortenPath(hundred).size(), 61);
     const QString longName = QStringLiteral("C:\\x\\") + QString(58, QLatin1Char('n'));
-    EXPECT_EQ(ShortenPath(longName), longName.left(57) + QStringLiteral("..."));
+    EXPECT_EQ(ShortenPath(longName), longName.left(57) + QStringLiteral("..."));    // A path of ours keeps its file name behind its own separator.
+    const QString native = QStringLiteral("/home/") + QString(70, QLatin1Char('u')) + QStringLiteral("/notes.txt");
+    EXPECT_EQ(ShortenPath(native), native.left(48) + QStringLiteral(".../notes.txt"));
+}
+
+TEST(SettingsPages, StateIndexesPickThePages) {
+    struct Case { int state; int page; int parent; } cases[] = {{11, 0, -1}, {61, 1, 0}, {4, 2, 0}, {2, 3, -1}, {66, 7, 3},
+                                                                {65, 8, -1}, {3, 9, -1}, {5, 10, -1}, {68, 12, -1}};
+    for (const Case& c : cases) {
+        const settingsdlg::PageNode* node = settingsdlg::NodeForStateIndex(c.state);
+        ASSERT_NE(node, nullptr) << c.state;
+        EXPECT_EQ(node->page, c.page) << c.state;
+        EXPECT_EQ(node->parentPage, c.parent) << c.state;
+    }
+    for (int unknown : {0, 1, 6, 60, 69}) EXPECT_EQ(settingsdlg::NodeForStateIndex(unknown), nullptr) << unknown;
+    // Tree order is page order.
+    int page = 0;
+    for (const settingsdlg::PageNode& n : settingsdlg::PageNodes()) EXPECT_EQ(n.page, page++);
+}
+
+TEST(SettingsHotKeys, RowTextsFromTheLanguageFileOrBuiltIn) {
+    {
+        win::TIniFile lng(path());
+        lng.WriteString(QStringLiteral("Another"), QStringLiteral("1"), QStringLiteral("Calendar!"));
+        lng.WriteString(QStringLiteral("Menu"), QStringLiteral("48"), QStringLiteral("Insert"));
+        lng.WriteString(QStringLiteral("Menu"), QStringLiteral("9"), QStringLiteral("file"));
+        lng.WriteString(QStringLiteral("spelling"), QStringLiteral("26"), QStringLiteral("Home"));
+    }
+    const QStringList texts = settingsdlg::HotKeyRowTexts(win::TIniFile(path()));
+    ASSERT_EQ(texts.size(), 53);
+    EXPECT_EQ(texts[43], QStringLiteral("Calendar!"));
+    EXPECT_EQ(texts[18], QStringLiteral("Insert file"));
+    EXPECT_EQ(texts[51], QStringLiteral("Home + Интернет"));
+    EXPECT_EQ(texts[36], QStringLiteral("1-> one_Английский"));
+    EXPECT_EQ(texts[44], QStringLiteral("Calculator"));  // key missing: the built-in text
+    EXPECT_EQ(texts[29], QStringLiteral("WIN-1251-> KOI8-U"));
 }

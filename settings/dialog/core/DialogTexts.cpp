@@ -109,6 +109,16 @@ constexpr std::array kTexts{
     TextField{"CheckBox13", "Parameters", "51", "Защищать системные форматы", ""},
     TextField{"CheckBox7", "Parameters", "52", "Отключить проверку защищённых файлов", ""},
     TextField{"CheckBox14", "Parameters", "53", "Сохранять папку программы автоматически", ""},
+    // Shortcut, markup, file-types and information pages.
+    TextField{"Label46", "Another", "30", "Choose action and specify a shortcut", ""},
+    TextField{"Label47", "Another", "31", "Press a window and enter a shortcut", ""},
+    TextField{"Button18", "Parameters", "29", "Значения по умолчанию", ""},
+    TextField{"SeSkinButton8", "Parameters", "24", "Регистрационные данные", ""},
+    TextField{"Button7", "spelling", "7", "Сохранить", ""},
+    TextField{"Button26", "Parameters", "61", "Применить", ""},
+    TextField{"GroupBox2", "Parameters", "42", "Информация", ""},
+    TextField{"Label60", "Parameters", "43", "Поддерживаемые типы файлов:", ""},
+    TextField{"Label61", "Parameters", "45", "Защищенные типы файлов:", ""},
     // Held texts used by messages and labels.
     TextField{"", "General", "Lang", "Russian", ""},
     TextField{"Lang", "Param", "lang_naz1", "Language:", ""},
@@ -130,6 +140,11 @@ constexpr std::array kTexts{
     TextField{"TeLabel3", "spelling", "113", "Дата изменения:", ""},
     TextField{"TeLabel1", "spelling", "114", "Автор перевода файла:", ""},
     TextField{"", "spelling", "76", "Часть", ""},
+    TextField{"", "Parameters", "72", "Примерное число: %s формат(ов)", ""},
+    TextField{"", "Another", "29",
+              "At reading the information on an arrangement of the editor function has not found a directory of the editor, "
+              "this mistake has been automatically corrected. It is necessary reboot the editor?",
+              ""},
     TextField{"", "Parameters", "67", "Стиль", ""},
 };
 

@@ -62,9 +62,40 @@ constexpr std::array kRows{
     HotKeyRow{"Настройки сжатия", "HotKey54", "hot_key", "Hot53", "CustomItem33"},
 };
 
+// Row -> language text of its command.
+struct RowText {
+    int row;
+    const char* section;
+    const char* key;
+};
+constexpr RowText kRowTexts[] = {
+    {0, "spelling", "5"},   {1, "spelling", "6"},   {2, "spelling", "32"},  {3, "spelling", "4"},   {4, "spelling", "7"},
+    {5, "spelling", "31"},  {6, "spelling", "8"},   {7, "Menu", "42"},      {8, "Menu", "51"},      {9, "Menu", "52"},
+    {10, "Menu", "53"},     {11, "spelling", "35"}, {12, "Menu", "54"},     {13, "Another", "4"},   {14, "spelling", "28"},
+    {15, "Menu", "7"},      {16, "Menu", "5"},      {17, "Menu", "6"},      {19, "Menu", "15"},     {20, "Another", "14"},
+    {21, "Another", "15"},  {22, "Menu", "58"},     {23, "Another", "16"},  {24, "Another", "17"},  {40, "spelling", "33"},
+    {41, "Menu", "135"},    {42, "Menu", "131"},    {43, "Another", "1"},   {44, "Another", "2"},   {45, "Menu", "132"},
+    {48, "Menu", "134"},    {49, "Another", "3"},   {50, "Menu", "55"},     {52, "Menu", "96"},
+};
+
 } // namespace
 
 std::span<const HotKeyRow> HotKeyRows() { return kRows; }
+
+QStringList HotKeyRowTexts(const win::TIniFile& lng) {
+    QStringList texts;
+    for (const HotKeyRow& r : kRows) texts << QString::fromUtf8(r.text);
+    for (const RowText& t : kRowTexts)
+        texts[t.row] = lng.ReadString(QString::fromLatin1(t.section), QString::fromLatin1(t.key), texts[t.row]);
+    const auto read = [&](const char* section, const char* key, const char* fallback) {
+        return lng.ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(fallback));
+    };
+    texts[18] = read("Menu", "48", "Вставить") + QLatin1Char(' ') + read("Menu", "9", "Файл");
+    texts[35] = QStringLiteral("1-> one_") + read("Menu", "139", "Русский");
+    texts[36] = QStringLiteral("1-> one_") + read("Menu", "140", "Английский");
+    texts[51] = read("spelling", "26", "Главное") + QStringLiteral(" + ") + read("spelling", "27", "Интернет");
+    return texts;
+}
 
 QStringList HotKeyTargets(const HotKeyRow& row) {
     return QString::fromLatin1(row.targets).split(QLatin1Char(' '), Qt::SkipEmptyParts);

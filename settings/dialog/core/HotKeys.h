@@ -21,6 +21,10 @@ struct HotKeyRow {
 std::span<const HotKeyRow> HotKeyRows();
 QStringList HotKeyTargets(const HotKeyRow& row);
 
+// The texts the list shows: most rows take their command's language text, a few are
+// composed from two texts, the rest keep their built-in text.
+QStringList HotKeyRowTexts(const win::TIniFile& languageFile);
+
 // One code per row; a missing key is 0 (no shortcut).
 std::vector<int> ReadHotKeys(const win::TIniFile& ini);
 void WriteHotKeys(win::TIniFile& ini, const std::vector<int>& codes);

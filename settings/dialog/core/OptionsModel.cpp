@@ -2,6 +2,7 @@
 
 #include "vcl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
 
 namespace settingsdlg {
@@ -195,8 +196,11 @@ int AutosaveIntervalFromMinutes(const QString& minutesText, int current) {
 
 QString ShortenPath(const QString& path) {
     if (path.size() <= 60) return path;
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
-    if (name.size() <= 57) return path.left(57 - name.size()) + QStringLiteral("...\\") + name;
+    // Our paths use '/', the system's '\\'; the shortened form keeps the path's own.
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const QString name = path.mid(cut + 1);
+    const QChar separator = cut >= 0 ? path[cut] : QLatin1Char('\\');
+    if (name.size() <= 57) return path.left(57 - name.size()) + QStringLiteral("...") + separator + name;
     return path.left(57) + QStringLiteral("...");
 }
 
