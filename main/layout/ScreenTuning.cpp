@@ -5,6 +5,7 @@
 #include "editing/markup/SynEditor.h"
 #include "main/layout/LayoutCore.h"
 #include "main/layout/NotForm.h"
+#include "main/layout/SkinnedWindow.h"
 #include "main/options/OptionsFile.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
@@ -26,12 +27,14 @@ void TMainForm::Timer21Timer(QObject*) {
     Timer21->SetEnabled(false);
     const int stored = options::ReadInt(options::OpenOptions(), options::OptionId::TMainFormSizeWindow);
     const bool skins = OptSkinMeny3 == 1;
-    // The skinned window is the window itself here: it is made normal first.
+    // The skinned window is the window itself; with skins off it takes the state directly.
+    const auto setState = [this](layout::SkinnedState state) { layout::SetSkinnedWindowState(*this, state); };
+    // With skins the window itself is made normal first, then the skinned window takes the state.
     if (skins) setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     switch (layout::StoredWindowState(stored, skins)) {
-    case layout::WindowState::Maximized: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
-    case layout::WindowState::Minimized: setWindowState(windowState() | Qt::WindowMinimized); break;
-    case layout::WindowState::Normal: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+    case layout::WindowState::Maximized: setState(layout::SkinnedState::Maximized); break;
+    case layout::WindowState::Minimized: setState(layout::SkinnedState::Minimized); break;
+    case layout::WindowState::Normal: setState(layout::SkinnedState::Normal); break;
     case layout::WindowState::Unchanged: break;
     }
 }
@@ -90,6 +93,7 @@ void TMainForm::Button15Click(QObject*) {
     setTuningProgress(100);
 
     if (Panel9->Visible() && ProgressBar1->value() == 100) {
+        layout::RepaintSkinnedWindow(*this);
         EmptyMethod1();
         {
             TNot_Form notForm(this);
@@ -115,7 +119,7 @@ void TMainForm::applyPreset(int index) {
         setTuningProgress(68);
         setMinimumWidth(layout::PresetMinWidth(preset.width));
         setTuningProgress(75);
-        if (OptSkinMeny3 == 1) setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        layout::SetSkinnedWindowState(*this, layout::SkinnedState::Normal);
         setTuningProgress(80);
         resize(preset.width, height());
         setTuningProgress(85);

@@ -2,6 +2,7 @@
 // of its content when it is taller than the window.
 #include "main/MainForm.h"
 #include "main/layout/LayoutCore.h"
+#include "main/layout/SkinnedWindow.h"
 #include "main/options/OptionsFile.h"
 
 #include <QProgressBar>
@@ -84,6 +85,7 @@ void TMainForm::Button51Click(QObject*) {
     const int width = layout::ToggledSidePanelWidth(sidePanelWidthNow_, SidePanelWidth);
     SetRzSizePanel1Width(width);
     Editor->repaint();
+    layout::RepaintSkinnedWindow(*this);
     if (!layout::IsCollapsedWidth(width)) {
         Button51->SetCaption(QStringLiteral(">>"));
         Button51->SetVisible(false);
