@@ -4,6 +4,8 @@
 
 #include <QToolBar>
 
+#include <vector>
+
 void TMainForm::createThemeArea() { Theme = new ThemeParts(*this); }
 
 void TMainForm::ApplySkin(const QString& skinFile, int deltaHue, int brightness) {
@@ -79,9 +81,21 @@ void TMainForm::ApplyStoredSkinShifts() {
 }
 
 void TMainForm::RefreshSkinnedControls() {
+    std::vector<QWidget*> widgets{FontName_ch->Widget()};
 #ifdef ORVIK_EDITING_AREA
-    for (QWidget* w : {static_cast<QWidget*>(TeToolBar2), FontName_ch->Widget(), FontSize->Widget(), static_cast<QWidget*>(TeToolBar1)})
-        if (w) w->update();
+    widgets.insert(widgets.end(), {TeToolBar2, FontSize ? FontSize->Widget() : nullptr, TeToolBar1});
 #endif
+    const auto panel = [&](vcl::TPanel* p) { widgets.push_back(p ? p->Widget() : nullptr); };
+#ifdef ORVIK_ARCHIVE_AREA
+    panel(SeSkinPanel1);
+    panel(SeSkinPanel4);
+#endif
+#ifdef ORVIK_LAYOUT_AREA
+    panel(SeSkinPanel2);
+    panel(SeSkinPanel3);
+#endif
+    (void)panel;
+    for (QWidget* w : widgets)
+        if (w) w->update();
     update();
 }
