@@ -3,6 +3,7 @@
 
 #include "main/LoadStart.h"
 #include "main/options/OptionsFile.h"
+#include "main/theme/ThemeParts.h"
 #include "main/viewoptions/ViewOptionsCore.h"
 #include "richview/PageEditor.h"
 #include "richview/Rulers.h"
@@ -30,6 +31,7 @@ namespace {
 
 using options::OptionId;
 
+const char kRandomEffect[] = "[ RANDOM ] - Random selection";
 // Effects of the eight animation radio buttons, in the order of the animation keys.
 const char* const kAnimationEffects[8] = {
     "[ FADE ] - Fade",     "",                          "[ FADE ] - SlideIn",     "[ FADE ] - Plasma",
@@ -65,6 +67,8 @@ void TMainForm::createViewOptionsArea() {
     // Design values of the boxes the window itself made: ruler and backup checked.
     SeSkinCheckBox3->SetChecked(true);
     CheckBox8->SetChecked(true);
+    // The skinned form sticks to the screen edges as designed, in step with its box.
+    Theme->SeForm1.Magnetic = magnit->Checked();
 
     const auto radio = [this](const char* name) { return new vcl::TRadioButton(Panel4, QString::fromLatin1(name)); };
     SeSkinRadioButton3 = radio("SeSkinRadioButton3");
@@ -163,11 +167,18 @@ bool TMainForm::sidePanelVisible() const { return RzSizePanel1->Visible(); }
 void TMainForm::showSidePanel(bool on) { RzSizePanel1->SetVisible(on); }
 
 void TMainForm::setMenuAnimation(const QString& effect) {
-    MenuAnimation = effect;
-    MenuAnimationOn = !effect.isEmpty();
+    // The random choice first, then the button's own effect; "No" keeps the first and
+    // switches the animation off.
+    const auto set = [&effect](theme::TPopupOptions& menu) {
+        menu.AnimationEffect = QString::fromLatin1(kRandomEffect);
+        if (!effect.isEmpty()) menu.AnimationEffect = effect;
+        menu.Animation = !effect.isEmpty();
+    };
+    set(Theme->TeMenuBar1);
+    theme::ApplyMenuEffects(Theme->TeMenuBar1);
     if (SeSkinCheckBox8->Checked()) {
-        ContextMenuAnimation = effect;
-        ContextMenuAnimationOn = MenuAnimationOn;
+        set(Theme->SeSkinPopupMenu1);
+        set(Theme->TePopupMenu3);
     }
 }
 
@@ -199,7 +210,7 @@ void TMainForm::Strokasost2Click(QObject*) {
 }
 
 void TMainForm::magnitClick(QObject*) {
-    toggleBox(magnit, WindowSnapping, [this](bool on) { WindowSnapping = on; });
+    toggleBox(magnit, Theme->SeForm1.Magnetic, [this](bool on) { Theme->SeForm1.Magnetic = on; });
 }
 
 void TMainForm::SeSkinCheckBox9Click(QObject*) {
@@ -267,8 +278,8 @@ void TMainForm::SeSkinCheckBox8Click(QObject*) {
             radios[k]->SetChecked(options::ReadBool(ini, viewoptions::kAnimationKeys[k]));
     }
     if (!SeSkinCheckBox8->Checked()) {
-        ContextMenuAnimation.clear();
-        ContextMenuAnimationOn = false;
+        Theme->SeSkinPopupMenu1.Animation = false;
+        Theme->TePopupMenu3.Animation = false;
     }
 }
 
@@ -384,7 +395,7 @@ void TMainForm::readViewOptions(bool startup) {
     AHMClock3->SetVisible(o.visClock);
     if (QWidget* clock = AHMClock3->Widget()) clock->setVisible(o.visClock);
     CheckBox8->SetChecked(o.saveResFil);
-    if (o.dragMode == 0 || o.dragMode == 1) WindowDragMode = o.dragMode;
+    if (o.dragMode == 0 || o.dragMode == 1) Theme->SeForm1.DragMode = o.dragMode;
     ExtendedContextMenu = o.extendedConMeny;
     // The language check after a language change.
     if (!startup) Button30->Click();

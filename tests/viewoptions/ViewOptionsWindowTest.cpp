@@ -5,6 +5,7 @@
 #include "main/CompanionLibrary.h"
 #include "main/MainForm.h"
 #include "main/options/OptionsFile.h"
+#include "main/theme/ThemeParts.h"
 #include "richview/PageEditor.h"
 #include "richview/Rulers.h"
 #include "text/Cp1251.h"
@@ -64,7 +65,7 @@ TEST_F(ViewOptionsWindow, StoredValuesReachTheControlsAndCopies) {
     create();
     TMainForm& f = *form;
     EXPECT_FALSE(f.magnit->Checked());
-    EXPECT_FALSE(f.WindowSnapping);
+    EXPECT_FALSE(f.Theme->SeForm1.Magnetic);
     EXPECT_FALSE(f.txtfor->Checked());
     EXPECT_EQ(f.DocumentFormat, QStringLiteral("RTF"));  // no plain-text-only mode: a rich document
     EXPECT_TRUE(f.SeSkinCheckBox13->Checked());
@@ -85,7 +86,8 @@ TEST_F(ViewOptionsWindow, StoredValuesReachTheControlsAndCopies) {
     EXPECT_FALSE(f.BalloonHints);
     EXPECT_TRUE(f.RadioButton3->Checked());
     EXPECT_FALSE(f.SeSkinRadioButton4->Checked());
-    EXPECT_EQ(f.MenuAnimation, QStringLiteral("[ FADE ] - Pixel fade"));
+    EXPECT_EQ(f.Theme->TeMenuBar1.AnimationEffect, QStringLiteral("[ FADE ] - Pixel fade"));
+    EXPECT_TRUE(f.Theme->TeMenuBar1.Animation);
     EXPECT_FALSE(f.avt->Checked());
     EXPECT_TRUE(f.CheckBox1->Checked());
     EXPECT_EQ(f.Edit8->Text(), QStringLiteral("@"));
@@ -132,7 +134,7 @@ TEST_F(ViewOptionsWindow, TheDefaultOptionsFileGivesItsValues) {
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.state(*form), stored(r.section, r.key) == QLatin1String("1")) << r.key;
-    EXPECT_TRUE(form->MenuAnimation.isEmpty());  // "MenyNone": animation off
+    EXPECT_FALSE(form->Theme->TeMenuBar1.Animation);  // "MenyNone": animation off
     EXPECT_EQ(form->Edit8->Text(), stored("Chick", "Use_sim2"));
     EXPECT_EQ(QString::number(form->StoredShortCut(int(OptionId::HotKeyHot20))), stored("hot_key", "Hot20"));
 }
@@ -165,7 +167,7 @@ TEST_F(ViewOptionsWindow, EachToggleFlipsItsBoxAndItsPart) {
         {"side panel", form->SeSkinCheckBox2, [this] { return form->RzSizePanel1->Visible(); }},
         {"status bar", form->SeSkinCheckBox4, [this] { return statusBarShown(); }},
         {"key sounds", form->SeSkinCheckBox1, [this] { return form->OptUseSSL2; }},
-        {"snapping", form->magnit, [this] { return form->WindowSnapping; }},
+        {"snapping", form->magnit, [this] { return form->Theme->SeForm1.Magnetic; }},
         {"balloons off", form->SeSkinCheckBox9, [this] { return !form->BalloonHints; }},
         {"auto-replacement", form->SeSkinCheckBox11, [this] { return form->SpellAutoReplace; }},
     };
@@ -217,25 +219,45 @@ TEST_F(ViewOptionsWindow, StatusBarAndRulerMenuItemsWriteTheirKeys) {
 TEST_F(ViewOptionsWindow, AnimationRadioButtonsAndContextMenus) {
     writeOptions("poupme=0\r\n");
     create();
-    EXPECT_EQ(form->MenuAnimation, QStringLiteral("[ FADE ] - Fade"));  // "MenyFade" default 1
-    EXPECT_TRUE(form->ContextMenuAnimation.isEmpty());
+    const theme::TPopupOptions& bar = form->Theme->TeMenuBar1;
+    const theme::TPopupOptions& rich = form->Theme->SeSkinPopupMenu1;
+    const theme::TPopupOptions& markup = form->Theme->TePopupMenu3;
+    EXPECT_EQ(bar.AnimationEffect, QStringLiteral("[ FADE ] - Fade"));  // "MenyFade" default 1
+    EXPECT_TRUE(bar.Animation);
+    EXPECT_FALSE(rich.Animation);
     testsupport::UserCheck(form->RadioButton2, true);
-    EXPECT_EQ(form->MenuAnimation, QStringLiteral("[ FADE ] - SmoothDiagonal"));
+    EXPECT_EQ(bar.AnimationEffect, QStringLiteral("[ FADE ] - SmoothDiagonal"));
     EXPECT_FALSE(form->SeSkinRadioButton3->Checked());
-    EXPECT_TRUE(form->ContextMenuAnimation.isEmpty());
+    EXPECT_FALSE(rich.Animation);
 
     // Context menus too: the radio buttons are set again from the file.
     testsupport::UserCheck(form->SeSkinCheckBox8, true);
     EXPECT_TRUE(form->SeSkinRadioButton3->Checked());
-    EXPECT_EQ(form->ContextMenuAnimation, QStringLiteral("[ FADE ] - Fade"));
-    EXPECT_TRUE(form->ContextMenuAnimationOn);
-    testsupport::UserCheck(form->SeSkinRadioButton4, true);
-    EXPECT_FALSE(form->MenuAnimationOn);
-    EXPECT_FALSE(form->ContextMenuAnimationOn);
+    EXPECT_EQ(rich.AnimationEffect, QStringLiteral("[ FADE ] - Fade"));
+    EXPECT_EQ(markup.AnimationEffect, QStringLiteral("[ FADE ] - Fade"));
+    EXPECT_TRUE(rich.Animation);
+    EXPECT_TRUE(markup.Animation);
+    testsupport::UserCheck(form->SeSkinRadioButton4, true);  // "No"
+    EXPECT_FALSE(bar.Animation);
+    EXPECT_FALSE(rich.Animation);
+    EXPECT_EQ(bar.AnimationEffect, QStringLiteral("[ RANDOM ] - Random selection"));
 
+    testsupport::UserCheck(form->SeSkinRadioButton5, true);
     testsupport::UserCheck(form->SeSkinCheckBox8, false);
-    EXPECT_TRUE(form->ContextMenuAnimation.isEmpty());
-    EXPECT_FALSE(form->ContextMenuAnimationOn);
+    EXPECT_FALSE(rich.Animation);
+    EXPECT_FALSE(markup.Animation);
+    EXPECT_TRUE(bar.Animation);
+}
+
+TEST_F(ViewOptionsWindow, DragModeOneOrZeroReachesTheSkinnedFormOthersLeaveIt) {
+    struct Case { const char* value; int expected; } cases[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"7", 2}};
+    for (const auto& c : cases) {
+        writeOptions(QByteArray("[TMainForm]\r\nDragMode=") + c.value + "\r\n");
+        create();
+        EXPECT_EQ(form->Theme->SeForm1.DragMode, c.expected) << c.value;
+        form.reset();
+        FreeCompanionLibrary();
+    }
 }
 
 TEST_F(ViewOptionsWindow, ExitStoreAndTheNextStartAgree) {
