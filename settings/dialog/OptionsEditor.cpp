@@ -267,12 +267,19 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
         auto* group = new QVBoxLayout(SeSkinGroupBox1->Widget());
         const char* names[10] = {"SeSkinLabel19", "SeSkinLabel23", "SeSkinLabel24", "SeSkinLabel25", "SeSkinLabel26",
                                  "Label70",       "Label72",       "Label74",       "Label76",       "Label80"};
+        auto* heading = new QLabel(QStringLiteral("Просмотр недавних файлов"), SeSkinGroupBox1->Widget());
+        group->addWidget(heading);
         for (int i = 0; i < 10; ++i) {
             RecentLabels[i] = new vcl::TLabel(this, QString::fromLatin1(names[i]), true);
-            group->addWidget(RecentLabels[i]->Widget());
+            auto* line = new QHBoxLayout;
+            auto* number = new QLabel(QStringLiteral("%1.").arg(i + 1), SeSkinGroupBox1->Widget());
+            number->setFixedWidth(24);
+            line->addWidget(number);
+            line->addWidget(RecentLabels[i]->Widget(), 1);
+            group->addLayout(line);
         }
         auto* clear = new vcl::TButton(this, QStringLiteral("SeSkinButton10"), true);
-        clear->SetCaption(QStringLiteral("Clear the list"));
+        clear->SetCaption(QStringLiteral("Отчистить список"));
         clear->OnClick = [this](QObject* s) { SeSkinButton10Click(s); };
         group->addWidget(clear->Widget(), 0, Qt::AlignLeft);
         static_cast<QVBoxLayout*>(page->layout())->addWidget(SeSkinGroupBox1->Widget());
@@ -403,7 +410,7 @@ void TOptions_editor::FormCreate(QObject*) {
     applyTexts();
     Control(QStringLiteral("SeSkinEdit11"))->SetCaption(QString::number(unit.DlgMagnetDistance));
     static_cast<vcl::TComboBox*>(Control(QStringLiteral("ComboBox3")))->SetItemIndex(host_.Value(QStringLiteral("OptSndSyle")));
-    host_.SetValue(QStringLiteral("SeForm1.MagnetDistance"), unit.DlgMagnetDistance);
+    host_.SkinForm().MagnetDistance = unit.DlgMagnetDistance;
     // The file then holds what the main window keeps in its own controls.
     host_.SaveWindowOptions();
     const bool autosave = host_.Checked(QStringLiteral("avt"));
@@ -491,7 +498,7 @@ void TOptions_editor::ReadConfiguration223() {
     host_.SetValue(QStringLiteral("OptUseSSL2"), ini.ReadBool("Chick", "Use_SSL2", true) ? 1 : 0);
     host_.SetValue(QStringLiteral("Editor.Color"), unit.DlgBackgroundColour);
     host_.SetValue(QStringLiteral("Ruler.Color"), unit.DlgRulerColour);
-    host_.SetValue(QStringLiteral("SeForm1.MagnetDistance"), unit.DlgMagnetDistance);
+    host_.SkinForm().MagnetDistance = unit.DlgMagnetDistance;
 
     // Dependants of the switches.
     const bool everywhere = on("CheckBox15");
@@ -638,6 +645,25 @@ void TOptions_editor::SeSkinButton1Click(QObject*) {
 
     // A box that holds no number stops here; the keys before it stay written.
     WritePageValues(ini, values);
+    // Brightness, then hue, each twice: a box equal to the link's shift shows the stored
+    // value, another number goes to the link and the engine.
+    const auto shift = [&](const char* key, const char* box, int& unitValue, int (theme::TThemeSettings::*get)() const,
+                           void (theme::TThemeSettings::*set)(int)) {
+        for (int pass = 0; pass < 2; ++pass) {
+            unitValue = ini.ReadInteger("Chick", key, 0);
+            const int typed = StrToInt(Control(QString::fromLatin1(box))->Caption());
+            if (typed == (host_.ThemeLink().*get)()) {
+                Control(QString::fromLatin1(box))->SetCaption(QString::number(unitValue));
+            } else {
+                (host_.ThemeLink().*set)(typed);
+                (host_.ThemeEngine().*set)(typed);
+            }
+            unitValue = StrToInt(Control(QString::fromLatin1(box))->Caption());
+            ini.WriteInteger("Chick", key, unitValue);
+        }
+    };
+    shift("Brightness", "Edit58", unit.DlgDeltaBrightness, &theme::TThemeSettings::Brightness, &theme::TThemeSettings::SetBrightness);
+    shift("DeltaHue", "Edit39", unit.DlgDeltaHue, &theme::TThemeSettings::DeltaHue, &theme::TThemeSettings::SetDeltaHue);
     WriteHotKeys(ini, HotKeyCodes);
     GiveShortCuts();
 
@@ -646,7 +672,8 @@ void TOptions_editor::SeSkinButton1Click(QObject*) {
     ini.WriteString("LangSpilling", "Thesaurus.UILanguage", ui);
     ini.WriteString("LangSpilling", "RVThesaurus31.UILanguage", ui);
     if (unit.DlgSkinsEverywhere && Box("CheckBox15")->Checked())
-        ini.WriteString("Chick", "Certificate", host_.Text(QStringLiteral("TeThemeLink1.ThemeFile")));
+        ini.WriteString("Chick", "Certificate", host_.ThemeLink().ThemeFile());
+    ini.WriteString("Chick", "ThemeBuilding", host_.ThemeLink().ThemeBuilding());
 
     // Copies and effects on the main window.
     host_.SetValue(QStringLiteral("OptPorametrBringToFront"), ini.ReadBool("porametr", "BringToFront", true) ? 1 : 0);
@@ -664,7 +691,7 @@ void TOptions_editor::SeSkinButton1Click(QObject*) {
     host_.SetChecked(QStringLiteral("CheckBox6"), recentOff);
     host_.RebuildSymbolsMenu();
     showAutosaveGlyph();
-    host_.SetValue(QStringLiteral("SeForm1.DragMode"), Box("CheckBox18")->Checked() ? 1 : 0);
+    host_.SkinForm().DragMode = Box("CheckBox18")->Checked() ? 1 : 0;
 
     ReadConfiguration223();
 

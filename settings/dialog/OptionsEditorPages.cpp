@@ -36,10 +36,11 @@ const QString kFolderValue = QStringLiteral("DirOrvik2");
 
 void addTo(QWidget* page, QWidget* widget) { static_cast<QVBoxLayout*>(page->layout())->addWidget(widget); }
 
-QWidget* rowOf(QWidget* page, std::initializer_list<QWidget*> widgets) {
+QWidget* rowOf(QWidget* page, std::initializer_list<QWidget*> widgets, int spacing = -1) {
     auto* row = new QWidget(page);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (spacing >= 0) layout->setSpacing(spacing);
     for (QWidget* w : widgets) layout->addWidget(w);
     layout->addStretch(1);
     addTo(page, row);
@@ -192,8 +193,9 @@ void TOptions_editor::buildMarkupPreview(QWidget* page) {
     Label56 = label("Label56", QStringLiteral(">Text editor Orvik.1<"));
     Label57 = label("Label57", QStringLiteral("/b"));
     Label58 = label("Label58", QStringLiteral(">"));
-    rowOf(page, {Label50->Widget(), Label51->Widget(), Label52->Widget()});
-    rowOf(page, {Label54->Widget(), Label55->Widget(), Label56->Widget(), Label57->Widget(), Label58->Widget()});
+    // The pieces of a line stand close together, as text.
+    rowOf(page, {Label50->Widget(), Label51->Widget(), Label52->Widget()}, 0);
+    rowOf(page, {Label54->Widget(), Label55->Widget(), Label56->Widget(), Label57->Widget(), Label58->Widget()}, 0);
     for (vcl::TLabel* l : {Label50, Label51, Label52, Label54, Label55, Label56, Label57, Label58})
         if (auto* q = qobject_cast<QLabel*>(l->Widget())) q->setTextFormat(Qt::PlainText);
 }
