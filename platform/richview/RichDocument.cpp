@@ -574,7 +574,8 @@ void TRichDocument::syncUndo() const {
         undo_.push_back(redo_.back());
         redo_.pop_back();
     }
-    if (doc_->availableRedoSteps() == 0) redo_.clear();
+    // availableRedoSteps() answers 0 even with a step to redo; isRedoAvailable() is right.
+    if (!doc_->isRedoAvailable()) redo_.clear();
 }
 
 UndoType TRichDocument::UndoAction() const {
@@ -586,7 +587,7 @@ UndoType TRichDocument::UndoAction() const {
 
 UndoType TRichDocument::RedoAction() const {
     syncUndo();
-    if (redo_.empty()) return doc_->availableRedoSteps() > 0 ? defaultKind_ : UndoType::None;
+    if (redo_.empty()) return doc_->isRedoAvailable() ? defaultKind_ : UndoType::None;
     return redo_.back().kind;
 }
 

@@ -282,6 +282,10 @@ TEST_F(MainWindowFixture, BrokenLanguageFileFallsBackAndSchedulesTheRestart) {
 }
 
 namespace {
+const QByteArray kSkin = "[Skin]\nFormat=1\nName=Blue\n[Palette]\nWindow=#d0d8f0\nWindowText=#000000\n"
+                         "Base=#ffffff\nText=#000000\nButton=#c0c8e0\nButtonText=#000000\n"
+                         "Highlight=#3050a0\nHighlightedText=#ffffff\n";
+
 // A skin file outside the program folder, and the options the command-line start reads.
 struct CommandLineStart : MainWindowFixture {
     QTemporaryDir outside;
@@ -291,7 +295,7 @@ struct CommandLineStart : MainWindowFixture {
         skin = outside.filePath(QStringLiteral("blue.xskn"));
         QFile f(skin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("skin data");
+        f.write(kSkin);
     }
     void options(bool execFile, int skins) {
         options::WriteFileAtomically(options::OptionsFilePath(), options::DefaultOptionsBytes());
@@ -326,7 +330,7 @@ TEST_F(CommandLineStart, SkinIsInstalledWhenSkinsAreOn) {
     EXPECT_EQ(boxes.shown[0].text, form->LngSecurity22);
     EXPECT_EQ(boxes.shown[0].caption, form->LngMenu92);
     EXPECT_EQ(boxes.shown[1].text, form->LngSecurity24);
-    EXPECT_EQ(testsupport::ReadProgramFile(QStringLiteral("Skins/blue.xskn")), QByteArray("skin data"));
+    EXPECT_EQ(testsupport::ReadProgramFile(QStringLiteral("Skins/blue.xskn")), kSkin);
     EXPECT_EQ(optionsValue("Chick", "Certificate"), QStringLiteral("Skins\\blue.xskn"));
     EXPECT_EQ(CommandLineSkinHandled, 0);
     EXPECT_EQ(form->AppliedSkinPath, copied());

@@ -153,6 +153,12 @@ TEST_F(RichEditWindow, UndoCaptionsNameTheKindOfStep) {
     const QString before = doc().GetPlainText();
     testsupport::UserClick(form->CustomItem67);
     EXPECT_NE(doc().GetPlainText(), before);
+    // The step undone from the menu can be redone from it.
+    QApplication::processEvents();
+    EXPECT_TRUE(form->EditRedoItem->Enabled());
+    EXPECT_EQ(form->EditRedoItem->Caption(), form->LngMenu148 + QStringLiteral(" my step"));
+    testsupport::UserClick(form->EditRedoItem);
+    EXPECT_EQ(doc().GetPlainText(), before);
 }
 
 TEST_F(RichEditWindow, StatusPanesShowModifiedCaretAndPages) {

@@ -142,6 +142,24 @@ TEST(RichDocument, UndoKnowsTheKindOfEachStep) {
     EXPECT_FALSE(doc.Redo());
 }
 
+// Qt counts no redo steps after undoing one of several one-character steps, though it can
+// redo; the redo kind must not get lost with it.
+TEST(RichDocument, RedoStaysAfterUndoingOneOfSeveralSmallSteps) {
+    TRichDocument doc;
+    for (int i = 0; i < 4; ++i) {
+        doc.BeginUndoGroup(UndoType::Custom, QStringLiteral("step %1").arg(i));
+        doc.InsertTextAtCaret(QStringLiteral("x"));
+        doc.EndUndoGroup();
+    }
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.RedoAction(), UndoType::Custom);
+    EXPECT_EQ(doc.RedoName(), QStringLiteral("step 3"));
+    EXPECT_EQ(doc.UndoName(), QStringLiteral("step 2"));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.GetPlainText(), QStringLiteral("xxxx"));
+    EXPECT_EQ(doc.RedoAction(), UndoType::None);
+}
+
 TEST(RichDocument, UndoTypeNames) {
     EXPECT_STREQ(UndoTypeNames[0], "");
     EXPECT_STREQ(UndoTypeNames[1], "removing");
