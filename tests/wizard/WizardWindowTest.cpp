@@ -151,6 +151,10 @@ TEST_F(WizardWindow, ReachedFromTheMenuItemAndTheNewPopup) {
     EXPECT_EQ(libraryCalls("FakeShowCalls"), 2);
     testsupport::UserClick(form->SeSkinSpeedButton6);
     EXPECT_EQ(libraryCalls("FakeShowCalls"), 3);
+    auto* sideLink = form->findChild<vcl::TControl*>("AHMIEButton1");
+    ASSERT_NE(sideLink, nullptr);
+    testsupport::UserClick(sideLink);
+    EXPECT_EQ(libraryCalls("FakeShowCalls"), 4);
 }
 
 TEST_F(WizardWindow, CancelledWizardLeavesTheDocumentAsItWas) {
