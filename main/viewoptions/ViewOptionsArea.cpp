@@ -18,8 +18,6 @@
 #include "editing/print/PrintWindows.h"
 #endif
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,7 +33,7 @@ const char kRandomEffect[] = "[ RANDOM ] - Random selection";
 // Effects of the eight animation radio buttons, in the order of the animation keys.
 const char* const kAnimationEffects[8] = {
     "[ FADE ] - Fade",     "",                          "[ FADE ] - SlideIn",     "[ FADE ] - Plasma",
-    "[ RANDOM ] - Random selection", "[ FADE ] - SmoothDiagonal", "[ FADE ] - Pixel fade", "[ FADE ] - SmoothRectOut",
+    kRandomEffect,         "[ FADE ] - SmoothDiagonal", "[ FADE ] - Pixel fade", "[ FADE ] - SmoothRectOut",
 };
 
 // Controls of other areas, reached by name so that neither area waits for the other.

@@ -360,3 +360,13 @@ TEST_F(ViewOptionsWindow, LanguageFileGivesTheSidePanelAndStatusPaneWidths) {
     EXPECT_EQ(form->RzSizePanel1Width(), 220);
     EXPECT_EQ(form->RzStatusPane->width(), 110);
 }
+
+TEST_F(ViewOptionsWindow, ColoursOfTheStatusBarAndRulersFromTheReadCopies) {
+    writeOptions("[Color]\r\nsvetstatbar=255\r\nsvetlin=16711680\r\n");  // red and blue, as TColor
+    create();
+    EXPECT_EQ(form->OptColorSvetstatbar, 255);
+    form->ReadColorPanelST();
+    EXPECT_TRUE(form->statusBar()->styleSheet().contains(QStringLiteral("#ff0000"))) << form->statusBar()->styleSheet().toStdString();
+    EXPECT_EQ(form->RVRuler1_s->palette().color(QPalette::Window), QColor(Qt::blue));
+    EXPECT_EQ(form->rulVertical_s->palette().color(QPalette::Window), QColor(Qt::blue));
+}
