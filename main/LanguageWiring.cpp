@@ -100,10 +100,9 @@ void TMainForm::ShowStartupSplash() {
 // The creation handler's step: every text, hint and shortcut, the open dialog's filter.
 void TMainForm::ApplyInterfaceTexts() {
     ApplyTextTable(TextPass::Full);
+    ApplyShortCuts(ShortCutPass::Startup);
+    ApplyOptionSettings(OptionsPass::Startup);
     ApplyOpenDialogFilter();
-#ifdef ORVIK_CALENDAR_AREA
-    ReadCalendarShortCut();
-#endif
 }
 
 void TMainForm::Button30Click(QObject*) {

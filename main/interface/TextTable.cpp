@@ -31,7 +31,6 @@ struct Target {
     const char* name = nullptr;
     MemberOf member = nullptr;
     Property property = Property::Caption;
-    int index = 0;
 };
 
 struct TextRow {
@@ -91,7 +90,7 @@ const std::vector<TextRow>& textRows() {
         {TEXT(LngMenu74), {cap("perebook"), cap("Action29")}},
         {TEXT(LngMenu53), {cap("prover")}},
         {TEXT(LngMenu54), {cap("paror")}},
-        {TEXT(LngSpelling35), {cap("Action20"), cap("CustomItem44"), cap("CustomItem42"), capHint("AHMCommandLabel12")}},
+        {TEXT(LngSpelling35), {cap("Action20"), cap("CustomItem44"), cap("CustomItem42"), capHint("Label4")}},
         // ---- Format and View menus
         {TEXT(LngSpelling28), {cap("CustomItem4"), cap("tolchten")}},
         {TEXT(LngAnother4), {cap("pere"), cap("perenos")}},
@@ -176,11 +175,11 @@ const std::vector<TextRow>& textRows() {
         {TEXT(LngSpelling17h), {hint("CenterAlign")}},
         {TEXT(LngSpelling18h), {hint("BulletsButton")}},
         {TEXT(LngSpelling19h), {hint("SeSkinSpeedButton7")}},
-        {TEXT(LngSpelling2h), {hint("ToolButton24"), hint("AHMCommandLabel3")}},
-        {TEXT(LngSpelling4h), {hint("ToolButton22"), hint("AHMCommandLabel4")}},
+        {TEXT(LngSpelling2h), {hint("ToolButton24"), hint("AHMCommandLabel7")}},
+        {TEXT(LngSpelling4h), {hint("ToolButton22"), hint("AHMCommandLabel3")}},
         {TEXT(LngSpelling6h), {hint("SeSkinSpeedButton1"), hint("AHMCommandLabel6")}},
         {TEXT(LngSpelling7h), {hint("ToolButton23")}},
-        {TEXT(LngSpelling8h), {hint("SeSkinSpeedButton2"), hint("AHMCommandLabel7")}},
+        {TEXT(LngSpelling8h), {hint("SeSkinSpeedButton2"), hint("AHMCommandLabel5")}},
         {TEXT(LngAnother7h), {hint("SeSkinSpeedButton3")}},
         {TEXT(LngAnother8h), {hint("SeSkinSpeedButton5")}},
         {TEXT(LngAnother9h), {hint("SeSkinSpeedButton11")}},
@@ -200,24 +199,24 @@ const std::vector<TextRow>& textRows() {
         // ---- side panel
         {TEXT(LngSpelling26), {cap("SeSkinPanel2Title")}},
         {TEXT(LngSpelling27), {cap("SeSkinPanel3Title")}},
-        {TEXT(LngSpelling1), {cap("AHMCommandLabel2")}},
-        {TEXT(LngSpelling1h), {hint("AHMCommandLabel2")}},
-        {TEXT(LngSpelling2), {cap("AHMCommandLabel3")}},
-        {TEXT(LngSpelling4), {cap("AHMCommandLabel4")}},
-        {TEXT(LngSpelling5), {cap("AHMCommandLabel5")}},
-        {TEXT(LngSpelling5h), {hint("AHMCommandLabel5")}},
+        {TEXT(LngSpelling1), {cap("AHMCommandLabel8")}},
+        {TEXT(LngSpelling1h), {hint("AHMCommandLabel8")}},
+        {TEXT(LngSpelling2), {cap("AHMCommandLabel7")}},
+        {TEXT(LngSpelling4), {cap("AHMCommandLabel3")}},
+        {TEXT(LngSpelling5), {cap("AHMCommandLabel4")}},
+        {TEXT(LngSpelling5h), {hint("AHMCommandLabel4")}},
         {TEXT(LngSpelling6), {cap("AHMCommandLabel6")}},
-        {TEXT(LngSpelling8), {cap("AHMCommandLabel7")}},
-        {TEXT(LngSpelling31h), {hint("AHMCommandLabel9")}},
+        {TEXT(LngSpelling8), {cap("AHMCommandLabel5")}},
         {TEXT(LngSpelling31), {cap("AHMCommandLabel9")}},
+        {TEXT(LngSpelling31h), {hint("AHMCommandLabel9")}},
         {TEXT(LngSpelling30), {cap(MEMBER(Button7))}, true},
         {TEXT(LngSpelling30h), {{nullptr, MEMBER(Button7), Property::Hint}}, true},
-        {TEXT(LngSpelling7h), {hint("AHMCommandLabel8")}},
-        {TEXT(LngMenu38), {cap("AHMCommandLabel8")}},
-        {[](const TMainForm& f) { return f.LngSpelling5 + QStringLiteral(" (Unicode)"); }, {capHint("AHMCommandLabel10")}},
+        {TEXT(LngMenu38), {cap("AHMCommandLabel2")}},
+        {TEXT(LngSpelling7h), {hint("AHMCommandLabel2")}},
+        {[](const TMainForm& f) { return f.LngSpelling5 + QStringLiteral(" (Unicode)"); }, {capHint("TeLabel3")}},
         {TEXT(LngMenu160), {cap("TeLabel2")}},
         {TEXT(LngMenu161), {hint("TeLabel2")}},
-        {TEXT(LngSpelling32), {capHint("AHMCommandLabel11")}},
+        {TEXT(LngSpelling32), {capHint("AHMIEButton1")}},
         {TEXT(LngSpelling10h), {hint("AHMClock3")}},
         {TEXT(LngMenu90), {hint("ProgressBar2")}},
         {TEXT(LngMenu87), {cap("SeSkinButton1")}},
@@ -268,9 +267,9 @@ void TMainForm::ApplyTextTable(TextPass pass) {
         if (row.fullOnly && pass != TextPass::Full) continue;
         const QString text = row.text(*this);
         for (const Target& t : row.targets) {
-            if (t.member) uitexts::SetText(t.member(*this), t.property, text, t.index);
+            if (t.member) uitexts::SetText(t.member(*this), t.property, text);
             else
-                for (QObject* o : namedTargets(*this, t.name)) uitexts::SetText(o, t.property, text, t.index);
+                for (QObject* o : namedTargets(*this, t.name)) uitexts::SetText(o, t.property, text);
         }
     }
 #ifdef ORVIK_MARKUP_AREA

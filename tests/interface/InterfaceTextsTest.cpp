@@ -5,6 +5,7 @@
 #include "main/interface/InterfaceTexts.h"
 #include "main/language/MainFormTexts.h"
 #include "main/options/OptionsFile.h"
+#include "richview/Rulers.h"
 #include "vcl/Menus.h"
 #include "win/IniFile.h"
 
@@ -14,8 +15,10 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -242,4 +245,123 @@ TEST(PreviewTexts, ShippedLanguagesNameEachButtonByItsRole) {
         EXPECT_EQ(preview.WordOf, QString::fromUtf8(c.of)) << c.file;
         EXPECT_EQ(preview.PageWidthText, QString::fromUtf8(c.pageWidth)) << c.file;
     }
+}
+
+namespace {
+
+// The window after a start with these options ([section, key, value]).
+struct ShortCuts : InterfaceTexts {
+    void restartWith(std::initializer_list<std::array<const char*, 3>> values) {
+        form.reset();
+        win::TIniFile ini(options::OptionsFilePath());
+        for (const auto& [section, key, value] : values)
+            ini.WriteString(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(value));
+        form = std::make_unique<TMainForm>();
+    }
+    void removeKey(const char* section, const char* key) {
+        win::TIniFile(options::OptionsFilePath()).DeleteKey(QString::fromLatin1(section), QString::fromLatin1(key));
+    }
+    // The language change as the settings dialog runs it.
+    void changeLanguage(const char* file) {
+        win::TIniFile(options::OptionsFilePath()).WriteString(QStringLiteral("Chick"), QStringLiteral("LangAll"), QString::fromLatin1(file));
+        form->LoadViewOptions = 0;
+        form->Button3Click(nullptr);
+        form->LoadViewOptions = 1000;
+    }
+};
+
+constexpr int kCtrl = 0x4000, kAlt = 0x8000, kShift = 0x2000;
+
+} // namespace
+
+TEST_F(ShortCuts, StoredCodesReachActionsAndTheirMenuItems) {
+    restartWith({{"hot_key_2", "open1", "16463"}, {"hot_key_2", "cut3", "49227"}, {"hot_key", "Hot33", "24625"},
+                 {"hot_key_2", "undo1", "16454"}, {"hot_key", "Hot40", "32884"}});
+    EXPECT_EQ(form->FileOpenCmd->ShortCut(), kCtrl + 'O');
+    EXPECT_EQ(item("OpenFileItem")->ShortCut(), kCtrl + 'O');
+    EXPECT_EQ(form->FileOpenCmd->Qt()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    // the calendar's action and the Service menu item bound to it
+    EXPECT_EQ(form->Action1->ShortCut(), kCtrl + kAlt + 'K');
+    for (vcl::TMenuItem* i : form->findChildren<vcl::TMenuItem*>()) {
+        if (i->LinkedAction() == form->Action1) {
+            EXPECT_EQ(i->ShortCut(), kCtrl + kAlt + 'K');
+        }
+    }
+    EXPECT_EQ(form->ActionHotKey33->ShortCut(), kCtrl + kShift + '1');
+    EXPECT_EQ(item("wintodos")->ShortCut(), kCtrl + kShift + '1');
+    EXPECT_EQ(form->FindItem->ShortCut(), kCtrl + 'F');
+    EXPECT_EQ(form->CustomItem55->ShortCut(), kAlt + 0x74);  // program code: Alt+F5
+    // the Internet symbol that shares a name with the calendar's item keeps none
+    for (vcl::TMenuItem* i : form->findChildren<vcl::TMenuItem*>(QStringLiteral("CustomItem124"))) {
+        if (i->LinkedAction() != form->Action1) {
+            EXPECT_EQ(i->ShortCut(), 0);
+        }
+    }
+}
+
+TEST_F(ShortCuts, AMissingOrInvalidCodeLeavesTheCommandWithoutAShortcut) {
+    removeKey("hot_key_2", "open1");
+    restartWith({{"hot_key", "tra", "junk"}, {"hot_key", "text1", "16639"}});
+    EXPECT_EQ(form->FileOpenCmd->ShortCut(), 0);  // the built-in Ctrl+O is replaced by none
+    EXPECT_TRUE(form->FileOpenCmd->Qt()->shortcut().isEmpty());
+    EXPECT_EQ(form->translit->ShortCut(), 0);
+    // Ctrl with a key code that names no key: no key sequence, nothing breaks
+    EXPECT_TRUE(action("Filen2")->Qt()->shortcut().isEmpty());
+}
+
+TEST_F(ShortCuts, LanguageChangeReplacesTextsAndKeepsTheCodesTheReaderKeeps) {
+    restartWith({{"hot_key", "help", "112"}, {"hot_key", "Hot33", "24625"}, {"hot_key", "ruseng", "16466"}, {"hot_key", "tra", "16468"}});
+    // The start-up reader as the splash runs it when it closes.
+    form->Button28Click(nullptr);
+    form->ApplyShortCuts(TMainForm::ShortCutPass::Startup);
+    testsupport::WriteProgramFile(QStringLiteral("Second.lng"), markedLanguage(QStringLiteral("2:")));
+    {
+        win::TIniFile ini(options::OptionsFilePath());
+        ini.WriteString(QStringLiteral("hot_key"), QStringLiteral("help"), QStringLiteral("113"));
+        ini.WriteString(QStringLiteral("hot_key"), QStringLiteral("Hot33"), QStringLiteral("24626"));
+        ini.WriteString(QStringLiteral("hot_key"), QStringLiteral("ruseng"), QStringLiteral("16469"));
+        ini.WriteString(QStringLiteral("hot_key"), QStringLiteral("tra"), QStringLiteral("16470"));
+    }
+    changeLanguage("Second.lng");
+    EXPECT_EQ(form->OptLangAll, QStringLiteral("Second.lng"));
+    EXPECT_EQ(form->Edit9->Text(), QStringLiteral("Second.lng"));
+    for (const CaptionCase& c : captionSample()) {
+        QString expected = QString::fromLatin1(c.expected);
+        expected.replace(QRegularExpression(QStringLiteral("([A-Za-z]+\\.[0-9A-Za-z]+)")), QStringLiteral("2:\\1"));
+        EXPECT_EQ(c.shown(*form), expected) << c.what;
+    }
+    EXPECT_EQ(form->Spr->ShortCut(), 113);                   // read on every pass
+    EXPECT_EQ(form->ActionHotKey33->ShortCut(), 24625);      // kept during a language change
+    EXPECT_EQ(form->RusEng->ShortCut(), 16469);              // the layout swap is re-applied
+    EXPECT_EQ(form->translit->ShortCut(), 16468);            // translit is not
+}
+
+TEST_F(ShortCuts, LanguageChangeHidesTheRulerStripWhileThePaletteShows) {
+    form->SeSkinCheckBox3->SetChecked(true);
+    form->Panel6->SetVisible(true);
+    testsupport::WriteProgramFile(QStringLiteral("Second.lng"), markedLanguage(QStringLiteral("2:")));
+    win::TIniFile(options::OptionsFilePath()).WriteString(QStringLiteral("Chick"), QStringLiteral("Use_SSL6"), QStringLiteral("1"));
+    changeLanguage("Second.lng");
+    EXPECT_FALSE(form->Panel3->Visible());
+    EXPECT_FALSE(form->rulVertical_s->isVisibleTo(form.get()));
+    form->Panel6->SetVisible(false);
+    changeLanguage("Second.lng");
+    EXPECT_TRUE(form->Panel3->Visible());
+    EXPECT_TRUE(form->rulVertical_s->isVisibleTo(form.get()));
+}
+
+// A key given to a command's action and to its menu items runs the command once.
+TEST_F(ShortCuts, TheKeyRunsTheCommandWhenItsActionAndMenuItemsBothCarryIt) {
+    restartWith({{"hot_key", "timest", "16458"}, {"hot_key_2", "open1", "16463"}});  // Ctrl+J, Ctrl+O
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    int runs = 0;
+    form->Action23->OnExecute = [&](QObject*) { ++runs; };
+    EXPECT_EQ(item("CustomItem8")->ShortCut(), kCtrl + 'J');
+    QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+    int opens = 0;
+    form->FileOpenCmd->OnExecute = [&](QObject*) { ++opens; };
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(opens, 1);
 }

@@ -1,0 +1,56 @@
+// The language change: the texts of the newly chosen file and the options read again and
+// applied in two passes, without a restart.
+#include "main/MainForm.h"
+
+#include "richview/Rulers.h"
+#include "win/Paths.h"
+
+void TMainForm::Button4Click(QObject*) {
+    processMessages();
+    Edit9->SetText(OptLangAll);
+    ReadInterfaceTexts();
+    // Names the newly chosen file from here on; its language check may abort the rest.
+    ReadOptionsFile();
+    ApplyTextTable(TextPass::First);
+    ApplyShortCuts(ShortCutPass::LanguageChange);
+    ApplyOptionSettings(OptionsPass::First);
+    ApplyOpenDialogFilter();
+    Button85->Click();
+    vcl::Application().SetOnHint([this](const QString& hint) { ShowHint(hint); });
+#ifdef ORVIK_DOCUMENTS_AREA
+    OpenDialog.InitialDir = win::ProgramFolder();
+    SaveDialog.InitialDir = win::ProgramFolder();
+#endif
+    SelectionChange();
+    Edit9->SetText(OptLangAll);
+    OptionsAppliedBefore = true;
+    ReadInterfaceTexts();
+    finishLanguagePass();
+}
+
+void TMainForm::Button3Click(QObject*) {
+#ifdef ORVIK_LAYOUT_AREA
+    ScreenSizeText = CurrentScreenSizeText();
+#endif
+    Edit9->SetText(OptLangAll);
+    Button4Click(this);
+    Edit9->SetText(OptLangAll);
+    ReadConfiguration335();
+    ApplyTextTable(TextPass::Full);
+    ApplyShortCuts(ShortCutPass::LanguageChange);
+    ApplyOptionSettings(OptionsPass::Second);
+    Button85->Click();
+#ifdef ORVIK_TEXTTOOLS_AREA
+    if (Button94) Button94->Click();
+#endif
+    finishLanguagePass();
+}
+
+// Open recent follows the keep-no-list box; the ruler strip shows only with the ruler
+// option on and the markup palette hidden, and the vertical page ruler goes with it.
+void TMainForm::finishLanguagePass() {
+    CustomItem31->SetEnabled(!CheckBox6->Checked());
+    Panel3->SetVisible(SeSkinCheckBox3->Checked() && !Panel6->Visible());
+    RVRuler1_s->setVisible(Panel3->Visible());
+    rulVertical_s->setVisible(Panel3->Visible());
+}
