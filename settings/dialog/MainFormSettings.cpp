@@ -1,6 +1,8 @@
+#include "documents/DocumentGlobals.h"
 #include "main/MainForm.h"
 #include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
+#include "main/theme/ThemeParts.h"
 #include "settings/dialog/OptionsEditor.h"
 #include "settings/dialog/core/DialogTexts.h"
 #include "win/Paths.h"
@@ -11,30 +13,52 @@
 
 #include <memory>
 
-// The theme objects come with the theme area; without it the host keeps its own.
-#if __has_include("main/theme/ThemeParts.h")
-#include "main/theme/ThemeParts.h"
-#define ORVIK_SETTINGS_THEME_PARTS
-#endif
 
 namespace {
 
-// Option copies that the view-options area keeps on the window; null while the window
-// has none, so the host then keeps the value itself.
-template <class Form>
-bool* flagOf(Form& f, const QString& name) {
-    if constexpr (requires { f.OptUseSSL2; f.BalloonHints; }) {
-        if (name == QLatin1String("OptUseSSL2")) return &f.OptUseSSL2;
-        if (name == QLatin1String("FormHints1.Balloon")) return &f.BalloonHints;
-    }
+// In-memory option copies of the window and of the document code, by the dialog's names;
+// null for a name the host keeps itself.
+bool* flagOf(TMainForm& f, const QString& name) {
+    const std::pair<const char*, bool*> flags[] = {
+        {"OptUseSSL2", &f.OptUseSSL2},
+        {"FormHints1.Balloon", &f.BalloonHints},
+        {"OptPorametrBringToFront", &OptPorametrBringToFront},
+        {"OptPorametrDragAcceptFiles", &OptPorametrDragAcceptFiles},
+        {"OptDeleteTempFile", &OptDeleteTempFile},
+        {"OptFileDirOpen", &f.OptFileDirOpen},
+        {"OptSaundInfoCompress", &f.OptSaundInfoCompress},
+        {"OptSaveErrorTxt", &f.OptSaveErrorTxt},
+        {"OptEclShowMesSave", &f.OptEclShowMesSave},
+        {"OptTeclShowMesSave", &f.OptTeclShowMesSave},
+        {"OptAutoConvertToWin", &f.OptAutoConvertToWin},
+        {"OptSaveReadOnlyExit", &f.OptSaveReadOnlyExit},
+        {"OptLoadedMenuCompressStartFile", &f.OptLoadedMenuCompressStartFile},
+        {"OptLoadTextNEWEngine", &f.OptLoadTextNEWEngine},
+        {"OptLoadTextNEWEngine2", &f.OptLoadTextNEWEngine2},
+        {"OptExtendedConMeny", &f.OptExtendedConMeny},
+        {"OptSnd1", &f.OptSnd1},
+        {"OptSnd2", &f.OptSnd2},
+        {"OptSnd3", &f.OptSnd3},
+        {"OptDOCSaveWhat", &OptDOCSaveWhat},
+        {"OptUnicodeSaveWhat", &OptUnicodeSaveWhat},
+        {"OptAutoReadOnlyFile", &OptAutoReadOnlyFile},
+        {"OptRestartMenuNewLoad", &OptRestartMenuNewLoad},
+        {"OptShowProgrBAutosave", &OptShowProgrBAutosave},
+    };
+    for (const auto& [n, flag] : flags)
+        if (name == QLatin1String(n)) return flag;
     return nullptr;
 }
-template <class Form>
-int* numberOf(Form& f, const QString& name) {
-    if constexpr (requires { f.LoadViewOptions; f.NgTrackBar1Position; }) {
-        if (name == QLatin1String("LoadViewOptions")) return &f.LoadViewOptions;
-        if (name == QLatin1String("NgTrackBar1")) return &f.NgTrackBar1Position;
-    }
+
+int* numberOf(TMainForm& f, const QString& name) {
+    const std::pair<const char*, int*> numbers[] = {
+        {"LoadViewOptions", &f.LoadViewOptions}, {"NgTrackBar1", &f.NgTrackBar1Position},
+        {"OptSndSyle", &f.OptSndSyle},           {"OptColorSvetstatbar", &f.OptColorSvetstatbar},
+        {"OptWABColor1", &OptWABColor1},         {"OptWABColor2", &OptWABColor2},
+        {"OptWABColor3", &OptWABColor3},
+    };
+    for (const auto& [n, number] : numbers)
+        if (name == QLatin1String(n)) return number;
     return nullptr;
 }
 
@@ -95,6 +119,7 @@ public:
     }
     QString Text(const QString& name) const override {
         if (name == QLatin1String("Edit9")) return form_.Edit9->Text();
+        if (name == QLatin1String("OptPorametrSeSkinEdit14Text")) return form_.OptPorametrSeSkinEdit14Text;
         if (name == QLatin1String("ProtectedExtensions")) return ProtectedExtensions;
         if (name == QLatin1String("SupportedExtensions")) return SupportedExtensions;
         if (name == QLatin1String("SupportedTypesCount")) return SupportedTypesCount;
@@ -107,14 +132,12 @@ public:
         // that may still be cancelled.
         if (name == QLatin1String("Edit9")) return form_.Edit9->SetText(text);
         if (name == QLatin1String("LngMenu92")) form_.LngMenu92 = text;
+        if (name == QLatin1String("OptPorametrSeSkinEdit14Text")) form_.OptPorametrSeSkinEdit14Text = text;
         if (vcl::TControl* c = named<vcl::TControl>(name)) return c->SetCaption(text);
         form_.SettingsTexts[name] = text;
     }
     int Value(const QString& name) const override {
         if (name == QLatin1String("ListBox1")) return form_.ListBox1->ItemIndex();
-        if (name == QLatin1String("OptPorametrBringToFront")) return OptPorametrBringToFront ? 1 : 0;
-        if (name == QLatin1String("OptPorametrDragAcceptFiles")) return OptPorametrDragAcceptFiles ? 1 : 0;
-        if (name == QLatin1String("OptDeleteTempFile")) return OptDeleteTempFile ? 1 : 0;
         if (name == QLatin1String("ProtectedTypesCount")) return ProtectedTypesCount;
         if (const bool* flag = flagOf(form_, name)) return *flag ? 1 : 0;
         if (const int* number = numberOf(form_, name)) return *number;
@@ -128,13 +151,7 @@ public:
         return name == QLatin1String("OptUseSSL2") ? 1 : 0;
     }
     void SetValue(const QString& name, int value) override {
-        if (name == QLatin1String("OptPorametrBringToFront")) OptPorametrBringToFront = value != 0;
-        else if (name == QLatin1String("OptPorametrDragAcceptFiles")) OptPorametrDragAcceptFiles = value != 0;
-        else if (name == QLatin1String("OptDeleteTempFile")) OptDeleteTempFile = value != 0;
-        else if (name == QLatin1String("OptWABColor1")) OptWABColor1 = value;
-        else if (name == QLatin1String("OptWABColor2")) OptWABColor2 = value;
-        else if (name == QLatin1String("OptWABColor3")) OptWABColor3 = value;
-        else if (bool* flag = flagOf(form_, name)) *flag = value != 0;
+        if (bool* flag = flagOf(form_, name)) *flag = value != 0;
         else if (int* number = numberOf(form_, name)) *number = value;
         else if (name == QLatin1String("SeSkinRadioGroup1")) {
             if (QAbstractButton* b = form_.SeSkinRadioGroup1->button(value)) b->setChecked(true);
@@ -192,7 +209,6 @@ public:
         form_.Button85Click(&form_);
     }
     void ShowProtectionPicture() override { form_.Button26Click(form_.Button26); }
-#ifdef ORVIK_SETTINGS_THEME_PARTS
     theme::TThemeLink& ThemeLink() override { return form_.Theme ? form_.Theme->TeThemeLink1 : SettingsHost::ThemeLink(); }
     theme::TThemeEngine& ThemeEngine() override {
         return form_.Theme ? form_.Theme->TeThemeEngine1 : SettingsHost::ThemeEngine();
@@ -207,7 +223,6 @@ public:
         return SettingsHost::PopupOptions(menu);
     }
     void RefreshSkinnedControls() override { form_.RefreshSkinnedControls(); }
-#endif
 
 private:
     TMainForm& form_;

@@ -7,6 +7,7 @@
 #include "vcl/Graphics.h"
 #include "win/Paths.h"
 
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
@@ -410,4 +411,33 @@ TEST_F(OptionsEditorFixture, KeepNoListHidesTheListAndTheFolderOption) {
     testsupport::UserCheck(d->Box(QStringLiteral("SeSkinCheckBox12")), false);
     EXPECT_TRUE(d->SeSkinGroupBox1->Visible());
     EXPECT_TRUE(d->Control(QStringLiteral("CheckBox20"))->Enabled());
+}
+
+TEST_F(MainWindowSettings, EditorPageSwitchesActOnTheMainWindow) {
+    main = std::make_unique<TMainForm>();
+    const bool balloons = main->BalloonHints;
+    bool afterOne = balloons, afterTwo = !balloons, statusHints = false;
+    int level = -1;
+    testsupport::ModalScript script;
+    script.Then([&](vcl::TForm& f) {
+        auto& d = static_cast<TOptions_editor&>(f);
+        vcl::TCheckBox* hints = d.Box(QStringLiteral("SeSkinCheckBox8"));
+        testsupport::UserCheck(hints, !hints->Checked());
+        afterOne = main->BalloonHints;
+        testsupport::UserCheck(hints, !hints->Checked());
+        afterTwo = main->BalloonHints;
+        testsupport::UserCheck(d.Box(QStringLiteral("SeSkinCheckBox10")), false);
+        testsupport::UserCheck(d.Box(QStringLiteral("SeSkinCheckBox10")), true);
+        statusHints = main->SeSkinCheckBox10->Checked();
+        auto* levels = static_cast<vcl::TComboBox*>(d.Control(QStringLiteral("SeSkinDBRadioGroup1")));
+        levels->SetItemIndex(6);
+        d.SeSkinDBRadioGroup1Change(levels);
+        level = main->SeSkinRadioGroup1->checkedId();
+        testsupport::UserClick(d.SeSkinButton5);
+    });
+    testsupport::UserClick(main->CustomItem512);
+    EXPECT_EQ(afterOne, !balloons);
+    EXPECT_EQ(afterTwo, balloons);
+    EXPECT_TRUE(statusHints);
+    EXPECT_EQ(level, 6);
 }
