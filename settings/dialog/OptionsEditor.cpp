@@ -725,6 +725,37 @@ void TOptions_editor::SeSkinTabContro12222Change(QObject*) {
         Control(QStringLiteral("SeSkinEdit16"))->SetCaption(ini.ReadString("porametr", "SeSkinEdit16.Text", QStringLiteral("6")));
         host_.SetValue(QStringLiteral("OptPorametrSeSkinEdit16Text"), ini.ReadInteger("porametr", "SeSkinEdit16.Text", 6));
         Box("TeGroupBox1")->SetChecked(ini.ReadBool("Chick", "ThemeBuildingEnab", false));
+        theme::TThemeLink& link = host_.ThemeLink();
+        theme::TThemeEngine& engine = host_.ThemeEngine();
+        if (!Box("TeGroupBox1")->Checked()) {
+            link.SetThemeBuilding(theme::kNoTheme);
+            engine.SetThemeBuilding(theme::kNoTheme);
+        }
+        // The stored building goes back on the link; a name no theme has keeps the link's.
+        const QString building = ini.ReadString("Chick", "ThemeBuilding", QString());
+        if (building != link.ThemeBuilding()) {
+            try {
+                link.SetThemeBuilding(building);
+            } catch (const theme::SkinFileError&) {
+            }
+        }
+        ini.WriteString("Chick", "ThemeBuilding", link.ThemeBuilding());
+        // Shifts tried on the Skins page go back to the ones read when the dialog opened.
+        unit.DlgDeltaHue = ini.ReadInteger("Chick", "DeltaHue", 0);
+        if (unit.ThemePreviewState != 1) {
+            const auto restore = [&](const char* box, int value, int (theme::TThemeSettings::*get)() const,
+                                     void (theme::TThemeSettings::*set)(int)) {
+                if ((link.*get)() == value) {
+                    Control(QString::fromLatin1(box))->SetCaption(QString::number(value));
+                } else {
+                    (link.*set)(value);
+                    (engine.*set)(value);
+                    unit.ThemePreviewState = 2;
+                }
+            };
+            restore("Edit58", unit.DlgDeltaBrightness, &theme::TThemeSettings::Brightness, &theme::TThemeSettings::SetBrightness);
+            restore("Edit39", unit.DlgDeltaHue, &theme::TThemeSettings::DeltaHue, &theme::TThemeSettings::SetDeltaHue);
+        }
         const QString minutes = Control(QStringLiteral("SeSkinEdit16"))->Caption();
         unit.DlgAutosaveInterval = AutosaveIntervalFromMinutes(minutes, unit.DlgAutosaveInterval);
         unit.DlgAutosaveInterval = ini.ReadInteger("Chick", "timesave", 6);

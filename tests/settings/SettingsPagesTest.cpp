@@ -441,3 +441,20 @@ TEST_F(MainWindowSettings, EditorPageSwitchesActOnTheMainWindow) {
     EXPECT_TRUE(statusHints);
     EXPECT_EQ(level, 6);
 }
+
+TEST_F(OptionsEditorFixture, CancelPutsTheStoredShiftsAndBuildingBackOnTheTheme) {
+    store("Chick", "Brightness", "30");
+    store("Chick", "DeltaHue", "40");
+    auto d = open();
+    // Tried on the Skins page, not applied.
+    host.ThemeLink().SetBrightness(90);
+    host.ThemeLink().SetDeltaHue(10);
+    host.ThemeLink().SetThemeBuilding(QStringLiteral("Flat"));
+    d->SeSkinTabContro12222Change(nullptr);
+    EXPECT_EQ(host.ThemeLink().Brightness(), 30);
+    EXPECT_EQ(host.ThemeEngine().Brightness(), 30);
+    EXPECT_EQ(host.ThemeLink().DeltaHue(), 40);
+    EXPECT_EQ(host.ThemeLink().ThemeBuilding(), QStringLiteral("No theme"));
+    EXPECT_EQ(stored("Chick", "ThemeBuilding"), QStringLiteral("No theme"));
+    EXPECT_EQ(settingsdlg::UnitState().ThemePreviewState, 2);
+}
