@@ -267,8 +267,8 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
         auto* group = new QVBoxLayout(SeSkinGroupBox1->Widget());
         const char* names[10] = {"SeSkinLabel19", "SeSkinLabel23", "SeSkinLabel24", "SeSkinLabel25", "SeSkinLabel26",
                                  "Label70",       "Label72",       "Label74",       "Label76",       "Label80"};
-        auto* heading = new QLabel(QStringLiteral("Просмотр недавних файлов"), SeSkinGroupBox1->Widget());
-        group->addWidget(heading);
+        recentHeading_ = new QLabel(QStringLiteral("Просмотр недавних файлов"), SeSkinGroupBox1->Widget());
+        group->addWidget(recentHeading_);
         for (int i = 0; i < 10; ++i) {
             RecentLabels[i] = new vcl::TLabel(this, QString::fromLatin1(names[i]), true);
             auto* line = new QHBoxLayout;
@@ -581,6 +581,8 @@ void TOptions_editor::applyTexts() {
             SetCaption(caption);
         } else if (name.startsWith(QLatin1String("Part"))) {
             interfaceTabs_->setTabText(name.mid(4).toInt(), caption);
+        } else if (name == QLatin1String("SeSkinGroupBox1")) {
+            recentHeading_->setText(caption);
         } else if (name == QLatin1String("TKsCustomTabSheet1")) {
             interfaceTabs_->setTabText(0, caption);
         } else if (auto l = labels_.find(name); l != labels_.end()) {
@@ -595,6 +597,20 @@ void TOptions_editor::applyTexts() {
         const int row = ListBox1->ItemIndex();
         ListBox1->Items().Assign(HotKeyRowTexts(win::TIniFile(DialogLanguagePath())));
         ListBox1->SetItemIndex(row);
+    }
+    {
+        const DialogTexts texts = ReadDialogTexts(DialogLanguagePath());
+        const auto relabel = [](vcl::TControl* control, const QStringList& items) {
+            auto* box = static_cast<vcl::TComboBox*>(control);
+            const int index = box->ItemIndex();
+            box->Items().Assign(items);
+            box->SetItemIndex(index);
+        };
+        QStringList levels;
+        for (int key = 48; key <= 56; ++key) levels << TextOf(texts, "spelling", QByteArray::number(key).constData());
+        relabel(Control(QStringLiteral("SeSkinDBRadioGroup1")), levels);
+        const QString style = TextOf(texts, "Parameters", "67");
+        relabel(Control(QStringLiteral("ComboBox3")), {style + QStringLiteral(" 1"), style + QStringLiteral(" 2")});
     }
     Button17Click(this);
     ShowPage(CurrentPage());

@@ -162,5 +162,6 @@ private:
     QStackedWidget* notebook_ = nullptr;
     QTabWidget* interfaceTabs_ = nullptr;
     QLabel* pageTitle_ = nullptr;
+    QLabel* recentHeading_ = nullptr;
     bool closing_ = false;
 };

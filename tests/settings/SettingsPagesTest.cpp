@@ -458,3 +458,19 @@ TEST_F(OptionsEditorFixture, CancelPutsTheStoredShiftsAndBuildingBackOnTheTheme)
     EXPECT_EQ(stored("Chick", "ThemeBuilding"), QStringLiteral("No theme"));
     EXPECT_EQ(settingsdlg::UnitState().ThemePreviewState, 2);
 }
+
+TEST_F(MainWindowSettings, CompressionLevelsAndRecentPageTakeTheLanguagesTexts) {
+    store("Chick", "LangAll", "English.lng");
+    settingsdlg::UnitState().DlgLanguageFile = QStringLiteral("English.lng");
+    store("porametr", "SeSkinDBRadioGroup1.ItemIndex", "8");
+    FakeHost host;
+    TOptions_editor d(nullptr, host);
+    const win::TIniFile lng(ProgramFolder() + QStringLiteral("English.lng"));
+    auto* levels = static_cast<vcl::TComboBox*>(d.Control(QStringLiteral("SeSkinDBRadioGroup1")));
+    ASSERT_EQ(levels->Items().Count(), 9);
+    EXPECT_EQ(levels->Items()[0], lng.ReadString(QStringLiteral("spelling"), QStringLiteral("48"), QString()));
+    EXPECT_EQ(levels->ItemIndex(), 8);  // the chosen level survives the new texts
+    EXPECT_EQ(levels->Caption(), lng.ReadString(QStringLiteral("spelling"), QStringLiteral("56"), QString()));
+    EXPECT_EQ(d.findChild<vcl::TButton*>(QStringLiteral("SeSkinButton10"))->Caption(),
+              lng.ReadString(QStringLiteral("spelling"), QStringLiteral("74"), QString()));
+}

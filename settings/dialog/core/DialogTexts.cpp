@@ -109,6 +109,9 @@ constexpr std::array kTexts{
     TextField{"CheckBox13", "Parameters", "51", "Защищать системные форматы", ""},
     TextField{"CheckBox7", "Parameters", "52", "Отключить проверку защищённых файлов", ""},
     TextField{"CheckBox14", "Parameters", "53", "Сохранять папку программы автоматически", ""},
+    // Recent-files page.
+    TextField{"SeSkinGroupBox1", "spelling", "73", "Просмотр недавних файлов", ""},
+    TextField{"SeSkinButton10", "spelling", "74", "Отчистить список", ""},
     // Shortcut, markup, file-types and information pages.
     TextField{"Label46", "Another", "30", "Choose action and specify a shortcut", ""},
     TextField{"Label47", "Another", "31", "Press a window and enter a shortcut", ""},
@@ -141,6 +144,16 @@ constexpr std::array kTexts{
     TextField{"TeLabel1", "spelling", "114", "Автор перевода файла:", ""},
     TextField{"", "spelling", "76", "Часть", ""},
     TextField{"", "Parameters", "72", "Примерное число: %s формат(ов)", ""},
+    // The nine compression levels.
+    TextField{"", "spelling", "48", "ZLIB - Минимальное сжатие и большая скорость", ""},
+    TextField{"", "spelling", "49", "ZLIB - Среднее сжатие и средняя скорость", ""},
+    TextField{"", "spelling", "50", "ZLIB - Максимальное сжатие и маленькая скорость", ""},
+    TextField{"", "spelling", "51", "BZIP - Минимальное сжатие и большая скорость", ""},
+    TextField{"", "spelling", "52", "BZIP - Среднее сжатие и средняя скорость", ""},
+    TextField{"", "spelling", "53", "BZIP - Максимальное сжатие и маленькая скорость", ""},
+    TextField{"", "spelling", "54", "PPM - Минимальное сжатие и большая скорость", ""},
+    TextField{"", "spelling", "55", "PPM - Среднее сжатие и средняя скорость", ""},
+    TextField{"", "spelling", "56", "PPM - Максимальное сжатие и маленькая скорость", ""},
     TextField{"", "Another", "29",
               "At reading the information on an arrangement of the editor function has not found a directory of the editor, "
               "this mistake has been automatically corrected. It is necessary reboot the editor?",
