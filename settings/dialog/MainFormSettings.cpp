@@ -1,6 +1,5 @@
 #include "documents/DocumentGlobals.h"
 #include "main/MainForm.h"
-#include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
 #include "main/theme/ThemeParts.h"
 #include "settings/dialog/OptionsEditor.h"
@@ -128,7 +127,7 @@ public:
         return it == form_.SettingsTexts.end() ? QString() : it->second;
     }
     void SetText(const QString& name, const QString& text) override {
-        // OptLangAll follows the stored language only (ReloadInterfaceTexts), not a choice
+        // OptLangAll follows the stored language only (the language change), not a choice
         // that may still be cancelled.
         if (name == QLatin1String("Edit9")) return form_.Edit9->SetText(text);
         if (name == QLatin1String("LngMenu92")) form_.LngMenu92 = text;
@@ -201,12 +200,12 @@ public:
     }
     void SelectionChange() override { form_.SelectionChange(); }
     void SaveWindowOptions() override { form_.SeSkinPanel4444Click(&form_); }
+    // The window's own language change: texts, options, shortcuts, menus from the stored
+    // "LangAll", which Edit9 and OptLangAll take first.
     void ReloadInterfaceTexts() override {
         form_.OptLangAll = options::OpenOptions().ReadString("Chick", "LangAll", QString());
         form_.Edit9->SetText(form_.OptLangAll);
-        language::ReadConfiguration(language::LanguageFilePath(form_.OptLangAll), form_);
-        form_.ApplyInterfaceTexts();
-        form_.Button85Click(&form_);
+        form_.Button3Click(&form_);
     }
     void ShowProtectionPicture() override { form_.Button26Click(form_.Button26); }
     theme::TThemeLink& ThemeLink() override { return form_.Theme ? form_.Theme->TeThemeLink1 : SettingsHost::ThemeLink(); }
