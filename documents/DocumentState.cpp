@@ -117,7 +117,9 @@ void TMainForm::ApplyReadOnlyState() {
     }
     rve_2->SetReadOnly(readOnly);
     clickNamed("Button94");
-    SetDocumentFileName(filename->Text());
+    // An untitled document has no path in `filename`; it keeps the untitled name, which
+    // the save roads test for.
+    SetDocumentFileName(filename->Text().isEmpty() ? LngSpelling21 : filename->Text());
 }
 
 void TMainForm::EnableFormattingCommands() {

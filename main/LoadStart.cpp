@@ -279,6 +279,9 @@ void TLoad_Start::FormClose(QObject*, vcl::TCloseAction&) {
         OptFontSize = options::ReadInt(ini, options::OptionId::ChickFontSize);
         OptPorametrFontindText = options::ReadText(ini, options::OptionId::PorametrFontindText);
     }
+#ifdef ORVIK_THEME_AREA
+    main_.ApplyStoredSkin();  // does nothing while skins are off
+#endif
     QFont font(OptPorametrFontindText, OptFontSize);
     main_.Editor->setFont(font);
     for (int no = 0; no < 12; ++no) {

@@ -183,6 +183,9 @@ void TMainForm::createControls() {
     Button52->OnClick = [this](QObject* s) { Button52Click(s); };
     Button96->OnClick = [this](QObject* s) { Button96Click(s); };
     Button16->OnClick = [this](QObject* s) { SeSkinPanel4444Click(s); };
+#ifdef ORVIK_VIEWOPTIONS_AREA
+    Button28->OnClick = [this](QObject* s) { Button28Click(s); };
+#endif
 
     auto edit = [this](const char* name) { return new vcl::TEdit(this, QString::fromLatin1(name)); };
     Edit9 = edit("Edit9");
@@ -331,6 +334,9 @@ void TMainForm::Button63Click(QObject*) {
 
     ReadConfiguration335();
     SetDocumentModified(false);
+#ifdef ORVIK_VIEWOPTIONS_AREA
+    ReadColorPanelST();
+#endif
 
     InsertMode = true;
     AHMClock3->SetCaption(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
@@ -370,7 +376,10 @@ void TMainForm::Button63Click(QObject*) {
     clearWorkBuffer();
 
     if (OptSkinMeny3 != 1) setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
-    if (OptSkinMeny3 != 1) Timer21->SetEnabled(true);
+    Timer21->SetEnabled(true);
+#ifdef ORVIK_THEME_AREA
+    ApplyStoredSkinShifts();  // does nothing while skins are off
+#endif
 
     Button33->Click();
     Panel3->SetVisible(SeSkinCheckBox3->Checked() && !Panel6->Visible());

@@ -126,9 +126,12 @@ TEST_F(MainWindowTools, FindCommandsAreBoundToTheRichSetWithTheirShortcuts) {
     EXPECT_EQ(form->ReplaceItem->LinkedAction(), form->rvActionReplace1);
     EXPECT_EQ(form->rvActionFind1->ShortCut(), vcl::KeySequenceToShortCut(QKeySequence(QStringLiteral("Ctrl+F"))));
     EXPECT_EQ(form->rvActionFindNext1->ShortCut(), vcl::KeySequenceToShortCut(QKeySequence(Qt::Key_F3)));
-    EXPECT_EQ(form->rvActionReplace1->ShortCut(), 0);  // "paste3" missing
 
-    win::TIniFile(options::OptionsFilePath()).WriteInteger(QStringLiteral("hot_key_2"), QStringLiteral("paste3"), 0x4048);
+    win::TIniFile ini(options::OptionsFilePath());
+    ini.DeleteKey(QStringLiteral("hot_key_2"), QStringLiteral("paste3"));
+    form->BindFindCommands(false);
+    EXPECT_EQ(form->rvActionReplace1->ShortCut(), 0);  // "paste3" missing
+    ini.WriteInteger(QStringLiteral("hot_key_2"), QStringLiteral("paste3"), 0x4048);
     form->BindFindCommands(false);
     EXPECT_EQ(form->rvActionReplace1->ShortCut(), 0x4048);
 }

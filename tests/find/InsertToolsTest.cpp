@@ -94,6 +94,10 @@ TEST_F(MainWindowTools, SymbolGridHoldsCodes32To255RowByRow) {
 
 TEST_F(MainWindowTools, SymbolTableBuildsTextKeepsFavouritesAndRebuildsTheSubmenu) {
     setText(QString());
+    // No favourites yet (the start-up reader took the default ones).
+    win::TIniFile(options::OptionsFilePath()).WriteString(QStringLiteral("Symbols"), QStringLiteral("Dopsymbol"), QString());
+    form->OptSymbolsDopsymbol.clear();
+    form->OptSymbolsDopsymbol2.clear();
     modal.Then([&](vcl::TForm& f) {
         auto& w = static_cast<TSymbols&>(f);
         EXPECT_TRUE(w.SeSkinButton14->Enabled());

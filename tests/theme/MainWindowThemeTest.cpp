@@ -102,11 +102,12 @@ TEST_F(MainWindowTheme, StoredSkinIsAppliedWhenTheSplashCloses) {
     for (const Case& c : cases) {
         form.reset();
         FreeCompanionLibrary();
-        form = std::make_unique<TMainForm>();
+        // The splash applies the stored skin while the window is made; once more changes nothing.
         store("SkinMeny3", QString::fromLatin1(c.skins));
         store("ThemeBuildingEnab", QString::fromLatin1(c.builtInSwitch));
         store("ThemeBuilding", QString::fromLatin1(c.building));
         store("Certificate", QStringLiteral("Skins\\cool 21.xskn"));
+        form = std::make_unique<TMainForm>();
         form->ApplyStoredSkin();
         const std::string label = std::string(c.skins) + c.builtInSwitch + c.building;
         EXPECT_EQ(form->Theme->SeForm1.Active(), c.active) << label;
