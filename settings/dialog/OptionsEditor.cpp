@@ -50,8 +50,6 @@ const QStringList kIndexLists = {"ComboBox3", "SeSkinDBRadioGroup1", "fontind"};
 // Controls that exist as values only.
 const QStringList kHidden = {"TeGroupBox1", "ComboBox1", "AHMColorCombo3"};
 
-const QStringList kSpellingLanguages = {"Afrikaans", "Catalan", "Czech",   "Danish", "Dutch",  "English", "French",
-                                        "German",    "Italian", "Norwegian", "Polish", "Russian", "Swedish"};
 
 // Labels beside the edits and lists: their names and design texts.
 struct FieldLabel {
@@ -224,7 +222,7 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
                                  "PPM - min", "PPM - middle", "PPM - max"});
         if (name == QLatin1String("FontSize"))
             box->Items().Assign({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"});
-        if (name == QLatin1String("SeSkinComboBox1")) box->Items().Assign(kSpellingLanguages);
+        // The spelling languages come with the language page.
         control = box;
         labelled = true;
     } else {
