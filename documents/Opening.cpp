@@ -31,7 +31,13 @@ bool option(options::OptionId id) { return options::ReadBool(options::OpenOption
 void TMainForm::FileOpen(QObject* sender) { Button46Click(sender); }
 
 void TMainForm::deleteBrowserCopy() {
-    if (OptDeleteTempFile && !BrowserTempFile.isEmpty()) QFile::remove(BrowserTempFile);
+    if (!OptDeleteTempFile || BrowserTempFile.isEmpty()) return;
+#ifdef ORVIK_WIZARD_AREA
+    RemoveBrowserTempFile();  // only while it is still the preview's own copy
+#else
+    QFile::remove(BrowserTempFile);
+    BrowserTempFile.clear();
+#endif
 }
 
 void TMainForm::applyRulerRule() {
@@ -409,6 +415,9 @@ void TMainForm::Button5Click(QObject*) {
         }
     }
     Editor->setAcceptRichText(true);
+#ifdef ORVIK_SPELLING_AREA
+    StartLiveSpelling();
+#endif
     SetDocumentModified(false);
     UpdateModifiedPane(false);
     status(LngSpelling106);

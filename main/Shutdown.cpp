@@ -15,7 +15,7 @@ void TMainForm::FormCloseQuery(QObject*, bool& canClose) {
 
     if (isMinimized()) showNormal();
 
-    if (OptDeleteTempFile && !BrowserTempFile.isEmpty()) QFile::remove(BrowserTempFile);
+    deleteBrowserCopy();
 
     // The options writes run before anything of the document is touched: when they fail,
     // the close is refused and the document stays exactly as it was.

@@ -303,6 +303,9 @@ void TMainForm::arhnowClick(QObject*) {
         if (!richview::LooksLikeRtf(content) || !richview::ReadRtf(*RichDoc, content))
             richview::SetDocumentText(*RichDoc, text::FromCp1251(content));
         RichDoc->EndUpdate();
+#ifdef ORVIK_SPELLING_AREA
+        StartLiveSpelling();
+#endif
         hideArchiveProgress();
     } catch (const std::exception&) {
         hideArchiveProgress();

@@ -55,7 +55,10 @@ void TMainForm::createFormattingBar() {
             b->Follow(follows);
             b->SetHint(follows->text());
         }
-        if (bar) bar->addWidget(b->Widget());
+        if (bar)
+            bar->addWidget(b->Widget());
+        else
+            b->Widget()->setParent(this);  // a hidden partner still goes with the window
         return b;
     };
     auto* a = rvActions;
