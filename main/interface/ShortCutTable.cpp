@@ -92,15 +92,18 @@ QAction* keyAction(QObject* target) {
 
 // One command's key set on several actions and menu items of one window would be ambiguous
 // and do nothing; all of them show it, and one of them takes the key: an action of the
-// window when there is one, else the first menu item.
+// window when there is one, else the first menu item that is in a menu.
 void keepOneKeyLive(const QList<QObject*>& targets) {
+    // Only an action that sits in the window or in a menu reacts to keys at all.
+    const auto reachable = [](QObject* t) { return !keyAction(t)->associatedObjects().isEmpty(); };
     QAction* live = nullptr;
     for (QObject* t : targets)
-        if (qobject_cast<vcl::TAction*>(t) && !keyAction(t)->associatedObjects().isEmpty()) {
+        if (qobject_cast<vcl::TAction*>(t) && reachable(t)) {
             live = keyAction(t);
             break;
         }
-    if (!live && !targets.isEmpty()) live = keyAction(targets.front());
+    for (QObject* t : targets)
+        if (!live && reachable(t)) live = keyAction(t);
     for (QObject* t : targets)
         if (QAction* a = keyAction(t)) a->setShortcutContext(a == live ? Qt::WindowShortcut : Qt::WidgetShortcut);
 }

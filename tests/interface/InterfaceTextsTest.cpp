@@ -352,7 +352,7 @@ TEST_F(ShortCuts, LanguageChangeHidesTheRulerStripWhileThePaletteShows) {
 
 // A key given to a command's action and to its menu items runs the command once.
 TEST_F(ShortCuts, TheKeyRunsTheCommandWhenItsActionAndMenuItemsBothCarryIt) {
-    restartWith({{"hot_key", "timest", "16458"}, {"hot_key_2", "open1", "16463"}});  // Ctrl+J, Ctrl+O
+    restartWith({{"hot_key", "timest", "16458"}, {"hot_key_2", "open1", "16463"}, {"hot_key", "Hot33", "41041"}});  // Ctrl+J, Ctrl+O, Alt+Shift+Q
     form->show();
     QApplication::setActiveWindow(form.get());
     int runs = 0;
@@ -364,4 +364,10 @@ TEST_F(ShortCuts, TheKeyRunsTheCommandWhenItsActionAndMenuItemsBothCarryIt) {
     form->FileOpenCmd->OnExecute = [&](QObject*) { ++opens; };
     QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(opens, 1);
+    // a conversion: its action, its menu item (not bound to the action) and no context twin
+    int conversions = 0;
+    form->ActionHotKey33->OnExecute = [&](QObject*) { ++conversions; };
+    item("wintodos")->OnClick = [&](QObject*) { ++conversions; };
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(conversions, 1);
 }
