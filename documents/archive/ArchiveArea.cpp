@@ -195,6 +195,12 @@ void TMainForm::showSidePage(vcl::TPanel* page, vcl::TMenuItem* item) {
     if (auto* expand = findChild<vcl::TControl*>(QStringLiteral("Button51")); expand && expand->Visible())
         expand->Click();
     if (page->Visible()) return;
+#ifdef ORVIK_LAYOUT_AREA
+    // A lowered side panel is lifted back by the next "Main + Internet".
+    const bool lower = SeSkinButton1->Visible();
+    if (lower) SeSkinButton1->Click();
+    SidePanelLowered = lower ? 1 : 0;
+#endif
     if (page == SeSkinPanel4) {
         const win::TIniFile ini = options::OpenOptions();
         OptPorametrSeSkinDBRadioGroup1ItemIndex =
