@@ -56,9 +56,9 @@ void TMainForm::createFindArea() {
         EditMenu->Add(i);
         return i;
     };
-    FindItem = item("CustomItem53");
-    FindNextItem = item("CustomItem54");
-    ReplaceItem = item("CustomItem55");
+    FindItem = item("FindItem");
+    FindNextItem = item("FindNextItem");
+    ReplaceItem = item("ReplaceItem");
     BindFindCommands(MarkupEditorVisible());
     createInsertTools();
 #ifdef ORVIK_MARKUP_AREA

@@ -67,9 +67,9 @@ void TMainForm::createInsertTools() {
     CustomItem9->Add(CustomItem10);
     CustomItem116 = new vcl::TMenuItem(InsertMenu, QStringLiteral("CustomItem116"), QStringLiteral("Символы интернета"));
     InsertMenu->Add(CustomItem116);
-    int n = 117;
+    int n = 0;
     for (const char* symbol : kInternetSymbols) {
-        auto* i = new vcl::TMenuItem(CustomItem116, QStringLiteral("CustomItem%1").arg(n++),
+        auto* i = new vcl::TMenuItem(CustomItem116, QStringLiteral("InternetSymbol%1").arg(n++),
                                      QStringLiteral("   ") + QString::fromLatin1(symbol));
         i->SetHint(QString::fromLatin1(symbol));
         i->OnClick = [this](QObject* s) { CustomItem117Click(s); };

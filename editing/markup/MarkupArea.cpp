@@ -297,7 +297,7 @@ void TMainForm::Button89Click(QObject*) {
     bindSharedCommand("EditRedoItem", aSynRedo1, "rvActionRedo1");
     bindSharedCommand("CustomItem69", aSynCut1, "rvActionCut1");
     for (const char* item : {"CustomItem75", "CustomItem3", "TeItem7"}) bindSharedCommand(item, aSynSelectAll1, "rvActionSelectAll1");
-    bindSharedCommand("CustomItem54", aSynFindNext1, "rvActionFindNext1");
+    bindSharedCommand("FindNextItem", aSynFindNext1, "rvActionFindNext1");
     const int shortCut = options::ReadInt(options::OpenOptions(), options::OptionId::HotKey2Paste3);
     if (markup) aSynReplace1->SetShortCut(shortCut);
     else if (auto* rich = findChild<vcl::TAction*>(QStringLiteral("rvActionReplace1"))) rich->SetShortCut(shortCut);

@@ -291,11 +291,9 @@ TEST_F(ShortCuts, StoredCodesReachActionsAndTheirMenuItems) {
     EXPECT_EQ(item("wintodos")->ShortCut(), kCtrl + kShift + '1');
     EXPECT_EQ(form->FindItem->ShortCut(), kCtrl + 'F');
     EXPECT_EQ(form->CustomItem55->ShortCut(), kAlt + 0x74);  // program code: Alt+F5
-    // the Internet symbol that shares a name with the calendar's item keeps none
-    for (vcl::TMenuItem* i : form->findChildren<vcl::TMenuItem*>(QStringLiteral("CustomItem124"))) {
-        if (i->LinkedAction() != form->Action1) {
-            EXPECT_EQ(i->ShortCut(), 0);
-        }
+    // names are the commands' own: the Internet symbols keep no shortcut
+    for (vcl::TMenuItem* i : form->findChildren<vcl::TMenuItem*>(QRegularExpression(QStringLiteral("^InternetSymbol")))) {
+        EXPECT_EQ(i->ShortCut(), 0);
     }
 }
 
