@@ -8,12 +8,15 @@
 #include <bzlib.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -232,8 +235,65 @@ void ArchiveWriteRead(benchmark::State& state)
     state.counters["MiB"] = static_cast<double>(mib);
 }
 
+// The container's decoding and the library's own, alternated in one loop so that both see
+// the same machine; the counter "vs_direct" is the direct call's best time over ours (1.0 =
+// as fast, below 0.95 = more than 5 % slower). Best times, as noise only ever adds.
+void PairedDecompress(benchmark::State& state)
+{
+    const int mode = static_cast<int>(state.range(0));
+    const int param = static_cast<int>(state.range(2));
+    const bool bzip = mode >= 7;
+    const Bytes& in = Input(static_cast<int>(state.range(1)));
+    Bytes packed, out, raw(in.size() + in.size() / 100 + 600), back(in.size());
+    container::CompressBuffer(in.data(), static_cast<std::int64_t>(in.size()), packed, "", mode, false);
+    std::size_t rawLen = raw.size();
+    if (bzip) {
+        unsigned l = static_cast<unsigned>(raw.size());
+        BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(raw.data()), &l,
+                                 const_cast<char*>(reinterpret_cast<const char*>(in.data())),
+                                 static_cast<unsigned>(in.size()), param, 0, 0);
+        rawLen = l;
+    } else {
+        uLongf l = static_cast<uLongf>(raw.size());
+        compress2(raw.data(), &l, in.data(), static_cast<uLong>(in.size()), param);
+        rawLen = l;
+    }
+    using Clock = std::chrono::steady_clock;
+    double ours = 1e30, direct = 1e30;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        if (!container::DecompressBuffer(packed.data(), static_cast<std::int64_t>(packed.size()), out, ""))
+            state.SkipWithError("decompression failed");
+        auto t1 = Clock::now();
+        if (bzip) {
+            unsigned outLen = static_cast<unsigned>(back.size());
+            BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(back.data()), &outLen,
+                                       reinterpret_cast<char*>(raw.data()), static_cast<unsigned>(rawLen), 0, 0);
+        } else {
+            uLongf outLen = static_cast<uLongf>(back.size());
+            uncompress(back.data(), &outLen, raw.data(), static_cast<uLong>(rawLen));
+        }
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(back.data());
+        ours = std::min(ours, std::chrono::duration<double>(t1 - t0).count());
+        direct = std::min(direct, std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["ours_ms"] = ours * 1e3;
+    state.counters["direct_ms"] = direct * 1e3;
+    state.counters["vs_direct"] = direct / ours;
+    state.SetLabel(InputName(static_cast<int>(state.range(1))));
+}
+
 void RegisterAll()
 {
+    for (int input : {0, 1})
+        for (const auto& [mode, param] : {std::pair{1, 1}, {2, 5}, {5, 9}, {7, 2}, {8, 6}, {9, 9}})
+            benchmark::RegisterBenchmark(("Paired/Decompress/mode" + std::to_string(mode)).c_str(),
+                                         PairedDecompress)
+                ->Args({mode, input, param})
+                ->Iterations(mode >= 7 ? 15 : 40)
+                ->Unit(benchmark::kMillisecond);
     const int modes[] = {0, 1, 2, 5, 7, 8, 9, 6, 3, 4};
     for (int input : {0, 1}) {
         for (int mode : modes) {
