@@ -75,6 +75,7 @@ void TMenuItem::SetLinkedAction(TAction* action) {
     if (!action) return;
     SetCaption(action->Caption());
     SetShortCut(action->ShortCut());
+    leaveKeyToLinkedAction();
     SetHint(action->Hint());
     action_->setEnabled(action->Enabled());
     action_->setCheckable(action->Qt()->isCheckable());
@@ -87,7 +88,15 @@ void TMenuItem::SetLinkedAction(TAction* action) {
         action_->setCheckable(linked_->Qt()->isCheckable());
         const QSignalBlocker block(action_);
         action_->setChecked(linked_->Checked());
+        leaveKeyToLinkedAction();
     });
+}
+
+// The item shows its action's key. When the action sits in a window it takes the key
+// itself: two live holders of one key make it ambiguous, and then neither runs.
+void TMenuItem::leaveKeyToLinkedAction() {
+    if (linked_ && shortCut_ != 0 && linked_->ShortCut() == shortCut_ && !linked_->Qt()->associatedObjects().isEmpty())
+        action_->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
@@ -165,7 +174,9 @@ void TAction::SetShortCut(TShortCut code) {
 }
 
 void TAction::AttachTo(QWidget* window) {
-    if (window) window->addAction(action_);
+    if (!window) return;
+    window->addAction(action_);
+    emit action_->changed();  // linked menu items now leave the key to the action
 }
 
 bool TAction::Execute() {

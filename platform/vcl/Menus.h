@@ -58,6 +58,7 @@ public:
     TNotifyEvent OnClick;
 
 private:
+    void leaveKeyToLinkedAction();
     QAction* action_;
     QPointer<QMenu> menu_;
     std::vector<TMenuItem*> items_;
