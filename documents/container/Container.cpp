@@ -57,10 +57,8 @@ bool CompressUnit(const std::uint8_t* data, std::size_t size, const ModeInfo& in
     return false;
 }
 
-// With `crc`, an engine that can check its output on the way sets *crc (chained from its
-// value) and clears `crc`, so the caller knows the check is done.
 bool DecompressUnit(const std::uint8_t* data, std::size_t size, const ModeInfo& info, std::size_t expected,
-                    Bytes& out, std::uint32_t** crc = nullptr)
+                    Bytes& out)
 {
     switch (info.engine) {
     case Engine::Store:
@@ -68,12 +66,8 @@ bool DecompressUnit(const std::uint8_t* data, std::size_t size, const ModeInfo& 
             return false;
         out.assign(data, data + size);
         return true;
-    case Engine::Zlib: {
-        std::uint32_t* sum = crc != nullptr ? *crc : nullptr;
-        if (crc != nullptr)
-            *crc = nullptr;
-        return compression::ZlibDecompress(data, size, expected, out, sum) && !out.empty();
-    }
+    case Engine::Zlib:
+        return compression::ZlibDecompress(data, size, expected, out) && !out.empty();
     case Engine::Bzip2:
         return compression::Bzip2Decompress(data, size, expected, out) && !out.empty();
     case Engine::Ppm:
@@ -227,15 +221,16 @@ bool DecompressBuffer(const void* data, std::int64_t size, Bytes& unpacked, std:
                 out.insert(out.end(), chunk.begin(), chunk.end());
                 pos += static_cast<std::size_t>(len);
             }
-            if (hasCrc)
-                sum = ComputeCrc32(0, out.data(), out.size());
-        } else {
-            std::uint32_t* pending = &sum;
-            if (!DecompressUnit(payload, payloadSize, info, expected, out, hasCrc ? &pending : nullptr))
+        } else if (info.engine == Engine::Zlib) {
+            // zlib checks its output piece by piece while each piece is in the cache.
+            if (!compression::ZlibDecompress(payload, payloadSize, expected, out, hasCrc ? &sum : nullptr) ||
+                out.empty())
                 return false;
-            if (hasCrc && pending != nullptr)
-                sum = ComputeCrc32(0, out.data(), out.size());
+        } else if (!DecompressUnit(payload, payloadSize, info, expected, out)) {
+            return false;
         }
+        if (hasCrc && info.engine != Engine::Zlib)
+            sum = ComputeCrc32(0, out.data(), out.size());
         return out.size() == expected && (!hasCrc || sum == GetU32(in + 12));
     };
     try {

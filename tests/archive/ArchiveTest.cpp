@@ -1,4 +1,5 @@
 #include "ScriptedMessageBoxes.h"
+#include "DocumentWindowFixture.h"
 #include "TestEnvironment.h"
 #include "UserActions.h"
 #include "documents/DocumentGlobals.h"
@@ -30,23 +31,13 @@ int archiveMode(const QString& path) {
     return stream.Mode();
 }
 
-struct ArchiveWindow : ::testing::Test {
-    std::unique_ptr<TMainForm> form;
+struct ArchiveWindow : testsupport::DocumentWindowFixture {
     std::unique_ptr<testsupport::ScriptedMessageBoxes> boxes;
-    QTemporaryDir docs;
-    QString chosen;
 
     void SetUp() override {
-        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(FAKE_VASKEL_FULL)));
-        testsupport::InstallLanguageFiles();
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_txt.dat"), "*.txt\r\n");
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_rich.dat"), "*.rtf\r\n*.ecl\r\n");
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_htm.dat"), "*.html\r\n");
-        form = std::make_unique<TMainForm>();
-        form->BrowseForFileName = [this](QString& name, const QString&, const QString&, const QString&) {
-            name = chosen;
-            return !chosen.isEmpty();
-        };
+        MakeWindow(QStringLiteral(FAKE_VASKEL_FULL), {{"Bases/File_txt.dat", "*.txt\r\n"},
+                                                      {"Bases/File_rich.dat", "*.rtf\r\n*.ecl\r\n"},
+                                                      {"Bases/File_htm.dat", "*.html\r\n"}});
         form->ShowArchiveSaveDialog = [this](TMainForm::TFileDialogState& dialog) {
             dialog.FileName = chosen;
             return !chosen.isEmpty();
@@ -55,13 +46,7 @@ struct ArchiveWindow : ::testing::Test {
     }
     void TearDown() override {
         boxes.reset();
-        form.reset();
-        FreeCompanionLibrary();
-    }
-    QString doc(const char* name) const { return docs.filePath(QString::fromUtf8(name)); }
-    void open(const QString& path) {
-        chosen = path;
-        testsupport::UserClick(form->FileOpenCmd);
+        DocumentWindowFixture::TearDown();
     }
     void setText(const QString& text) {
         form->RichDoc->Clear();

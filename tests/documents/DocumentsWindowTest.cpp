@@ -1,5 +1,6 @@
 #include "UserActions.h"
 #include "ScriptedMessageBoxes.h"
+#include "DocumentWindowFixture.h"
 #include "TestEnvironment.h"
 #include "documents/DocumentGlobals.h"
 #include "documents/SaveQuestion.h"
@@ -30,33 +31,13 @@ namespace {
 
 // A main window over a stand-in library, with the shipped-like type and protection lists;
 // the open dialog answers with the file the test names.
-struct DocumentsWindow : ::testing::Test {
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir docs;
-    QString chosen;
-
+struct DocumentsWindow : testsupport::DocumentWindowFixture {
     void SetUp() override {
-        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(FAKE_VASKEL_FULL)));
-        testsupport::InstallLanguageFiles();
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_txt.dat"), "*.txt\r\n*.log\r\n");
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_rich.dat"), "*.rtf\r\n*.ecl\r\n");
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_htm.dat"), "*.html\r\n*.htm\r\n");
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_secnot_sys.dat"), ".sys\r\n");
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_secnot_all.dat"), ".zip\r\n");
-        form = std::make_unique<TMainForm>();
-        form->BrowseForFileName = [this](QString& name, const QString&, const QString&, const QString&) {
-            name = chosen;
-            return !chosen.isEmpty();
-        };
-    }
-    void TearDown() override {
-        form.reset();
-        FreeCompanionLibrary();
-    }
-    QString doc(const char* name) const { return docs.filePath(QString::fromUtf8(name)); }
-    void open(const QString& path) {
-        chosen = path;
-        testsupport::UserClick(form->FileOpenCmd);
+        MakeWindow(QStringLiteral(FAKE_VASKEL_FULL), {{"Bases/File_txt.dat", "*.txt\r\n*.log\r\n"},
+                                                      {"Bases/File_rich.dat", "*.rtf\r\n*.ecl\r\n"},
+                                                      {"Bases/File_htm.dat", "*.html\r\n*.htm\r\n"},
+                                                      {"Bases/File_secnot_sys.dat", ".sys\r\n"},
+                                                      {"Bases/File_secnot_all.dat", ".zip\r\n"}});
     }
     void type(const QString& text) {
         QTextCursor cursor(form->RichDoc->Document());

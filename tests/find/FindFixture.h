@@ -18,12 +18,8 @@ struct MainWindowTools : ::testing::Test {
     testsupport::ModalScript modal;
 
     void SetUp() override {
-        const QString lib = testsupport::ProgramFolder() + QStringLiteral("libvaskel.so");
-        QFile::remove(lib);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_VASKEL_FULL), lib));
-        for (const char* name : {"Russian (default).lng", "English.lng"})
-            QFile::copy(testsupport::BuiltProgramFolder() + QString::fromUtf8(name),
-                        testsupport::ProgramFolder() + QString::fromUtf8(name));
+        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(FAKE_VASKEL_FULL)));
+        testsupport::InstallLanguageFiles();
         form = std::make_unique<TMainForm>();
         boxes.shown.clear();
     }

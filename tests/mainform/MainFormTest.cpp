@@ -128,7 +128,9 @@ TEST_F(MainWindowFixture, TimersAreCreatedWithTheirIntervalsAndStates) {
         {form->avto22, -1 /* the options reader's business */, false},
     };
     for (const auto& c : cases) {
-        if (c.interval >= 0) EXPECT_EQ(c.timer->Interval(), c.interval) << c.timer->Name().toStdString();
+        if (c.interval >= 0) {
+            EXPECT_EQ(c.timer->Interval(), c.interval) << c.timer->Name().toStdString();
+        }
         EXPECT_EQ(c.timer->Enabled(), c.enabled) << c.timer->Name().toStdString();
     }
     EXPECT_EQ(StartupFinished, 1);

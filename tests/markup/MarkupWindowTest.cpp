@@ -1,5 +1,6 @@
 #include "UserActions.h"
 #include "ScriptedMessageBoxes.h"
+#include "DocumentWindowFixture.h"
 #include "TestEnvironment.h"
 #include "editing/markup/SynEditor.h"
 #include "editing/markup/WebKlips.h"
@@ -27,32 +28,12 @@ namespace {
 
 // A main window over the real companion library (its page templates), with type lists
 // that know the markup extensions.
-struct MarkupWindow : ::testing::Test {
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir docs;
-    QString chosen;
-
+struct MarkupWindow : testsupport::DocumentWindowFixture {
     void SetUp() override {
-        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(VASKEL_LIBRARY)));
-        testsupport::InstallLanguageFiles();
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_txt.dat"), "*.txt\r\n");
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_rich.dat"), "*.rtf\r\n");
-        testsupport::WriteProgramFile(QStringLiteral("Bases/File_htm.dat"),
-                                      "*.html\r\n*.htm\r\n*.xml\r\n*.xsl\r\n*.url\r\n*.php\r\n");
-        form = std::make_unique<TMainForm>();
-        form->BrowseForFileName = [this](QString& name, const QString&, const QString&, const QString&) {
-            name = chosen;
-            return !chosen.isEmpty();
-        };
-    }
-    void TearDown() override {
-        form.reset();
-        FreeCompanionLibrary();
-    }
-    QString doc(const char* name) const { return docs.filePath(QString::fromUtf8(name)); }
-    void open(const QString& path) {
-        chosen = path;
-        testsupport::UserClick(form->FileOpenCmd);
+        MakeWindow(QStringLiteral(VASKEL_LIBRARY),
+                   {{"Bases/File_txt.dat", "*.txt\r\n"},
+                    {"Bases/File_rich.dat", "*.rtf\r\n"},
+                    {"Bases/File_htm.dat", "*.html\r\n*.htm\r\n*.xml\r\n*.xsl\r\n*.url\r\n*.php\r\n"}});
     }
     TSynEditor& ed() const { return *form->SynEditor1; }
     synedit::THighlighterKind highlighter() const { return synedit::HighlighterKindOf(ed().Highlighter()); }

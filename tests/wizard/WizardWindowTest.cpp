@@ -1,6 +1,7 @@
 // The main window's new-page wizard and browser commands over a stand-in library that
 // plays the library's side of the [WAB] hand-over.
 #include "ScriptedMessageBoxes.h"
+#include "DocumentWindowFixture.h"
 #include "TestEnvironment.h"
 #include "UserActions.h"
 #include "documents/DocumentGlobals.h"
@@ -45,29 +46,18 @@ void setWab(const char* key, const QString& value) {
 
 const QString kPage = QStringLiteral("<html>\r\n<head><title>Привет</title></head>\r\n<body>\r\n\r\n</body>\r\n</html>\r\n");
 
-struct WizardWindow : ::testing::Test {
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir docs;
-    QString chosen;
-
+struct WizardWindow : testsupport::DocumentWindowFixture {
     void SetUp() override {
-        ASSERT_TRUE(testsupport::InstallCompanionLibrary(QStringLiteral(FAKE_VASKEL_WEB)));
-        testsupport::InstallLanguageFiles();
-        testsupport::WriteProgramFile("Bases/File_txt.dat", "*.txt\r\n");
-        testsupport::WriteProgramFile("Bases/File_rich.dat", "*.rtf\r\n");
-        testsupport::WriteProgramFile("Bases/File_htm.dat", "*.html\r\n*.htm\r\n");
-        form = std::make_unique<TMainForm>();
-        form->BrowseForFileName = [this](QString& name, const QString&, const QString&, const QString&) {
-            name = chosen;
-            return !chosen.isEmpty();
-        };
+        MakeWindow(QStringLiteral(FAKE_VASKEL_WEB), {{"Bases/File_txt.dat", "*.txt\r\n"},
+                                                     {"Bases/File_rich.dat", "*.rtf\r\n"},
+                                                     {"Bases/File_htm.dat", "*.html\r\n*.htm\r\n"}});
+        if (HasFatalFailure()) return;
         ASSERT_NE(CompanionLibraryHandle, nullptr);
         CompanionLibraryHandle->Function<void (*)(void (*)(), void (*)())>("FakeSetHooks")(wizardHook, browserHook);
         OptDeleteTempFile = true;
     }
     void TearDown() override {
-        form.reset();
-        FreeCompanionLibrary();
+        DocumentWindowFixture::TearDown();
         wizardAction = nullptr;
         browserAction = nullptr;
         OptDeleteTempFile = true;
@@ -78,8 +68,7 @@ struct WizardWindow : ::testing::Test {
     // A markup document opened through the open road.
     void openMarkup(const QString& path, const QString& text) {
         testsupport::WriteFile(path, text::ToCp1251(text));
-        chosen = path;
-        testsupport::UserClick(form->FileOpenCmd);
+        open(path);
         ASSERT_TRUE(form->MarkupEditorVisible());
         ASSERT_EQ(form->CurrentFileName, path);
     }
