@@ -13,7 +13,7 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileDialog>
+#include "vcl/CommonDialogs.h"
 
 int GoToLineNumber = 0;
 
@@ -164,8 +164,8 @@ void TMainForm::pasteFileClick(QObject*) {
     const QString filter = LngSpelling61 + QStringLiteral("|*.*");
     const bool chosen = BrowseForFileName
                             ? BrowseForFileName(name, QStringLiteral("c:\\Install"), LngSpelling123, filter)
-                            : !(name = QFileDialog::getOpenFileName(this, LngSpelling123, QString(),
-                                                                   LngSpelling61 + QStringLiteral(" (*)")))
+                            : !(name = vcl::GetOpenFileName(this, LngSpelling123, QString(),
+                                                            LngSpelling61 + QStringLiteral(" (*)")).value_or(QString()))
                                    .isEmpty();
     if (!chosen || name.isEmpty()) return;
     try {
