@@ -9,6 +9,7 @@
 #include "main/options/DefaultOptions.h"
 #include "main/options/OptionsFile.h"
 #include "vcl/Dialogs.h"
+#include "win/IniFile.h"
 #include "win/Shell.h"
 
 #include <QLabel>
@@ -88,7 +89,12 @@ void TMainForm::Button70Click(QObject*) { options::ReserveSave(); }
 // A fresh installation starts from the default options text; then the splash runs the first
 // half of the start-up.
 void TMainForm::ShowStartupSplash() {
-    Button70->Click();
+    try {
+        Button70->Click();
+    } catch (const win::EIniFileException&) {
+        // An options file that cannot be written: the splash tells the user and the start
+        // goes on with the defaults.
+    }
     {
         TLoad_Start splash(this);
         splash.ShowModal();

@@ -23,6 +23,51 @@ QString TMainForm::CurrentScreenSizeText() const {
     return layout::ScreenSizeText(s.width(), s.height());
 }
 
+int TMainForm::ClientWidth() const { return isMaximized() || isMinimized() ? normalGeometry().width() : width(); }
+int TMainForm::ClientHeight() const { return isMaximized() || isMinimized() ? normalGeometry().height() : height(); }
+void TMainForm::SetClientWidth(int w) { resize(std::max(1, w), height()); }
+void TMainForm::SetClientHeight(int h) { resize(width(), std::max(1, h)); }
+
+QRect TMainForm::NormalFrameGeometry() const {
+    // The frame's margins as the window system gives them (none before the window is shown).
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : inner;
+    return QRect(normal.x() - (inner.x() - frame.x()), normal.y() - (inner.y() - frame.y()),
+                 normal.width() + frame.width() - inner.width(), normal.height() + frame.height() - inner.height());
+}
+
+void TMainForm::SetFrameGeometry(const QRect& frame) {
+    const int extraWidth = frameGeometry().width() - width();
+    const int extraHeight = frameGeometry().height() - height();
+    resize(std::max(1, frame.width() - extraWidth), std::max(1, frame.height() - extraHeight));
+    move(frame.topLeft());  // a window's position is its frame's
+}
+
+void TMainForm::ClampToScreen() {
+    if (isMaximized() || isMinimized() || isFullScreen()) return;
+    const QRect frame = NormalFrameGeometry();
+    QScreen* s = QGuiApplication::screenAt(frame.center());
+    if (!s) s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect clamped = layout::ClampToArea(frame, s->availableGeometry());
+    if (clamped != frame) SetFrameGeometry(clamped);
+}
+
+void TMainForm::ReadScreenPresets(const win::TIniFile* ini) {
+    using options::OptionId;
+    const std::pair<OptionId, OptionId> keys[] = {
+        {OptionId::ConfAutoSizeWidth1024x768, OptionId::ConfAutoSizeHeight1024x768},
+        {OptionId::ConfAutoSizeWidth800x600, OptionId::ConfAutoSizeHeight800x600},
+        {OptionId::ConfAutoSizeWidth720x576, OptionId::ConfAutoSizeHeight720x576},
+        {OptionId::ConfAutoSizeWidth640x480, OptionId::ConfAutoSizeHeight640x480},
+    };
+    const auto read = [ini](OptionId id) {
+        return ini ? options::ReadInt(*ini, id) : win::StrToIntDef(QString::fromLatin1(options::Option(id).mainDefault), 0);
+    };
+    for (std::size_t i = 0; i < ScreenPresets.size(); ++i) ScreenPresets[i] = {read(keys[i].first), read(keys[i].second)};
+}
+
 void TMainForm::Timer21Timer(QObject*) {
     Timer21->SetEnabled(false);
     const int stored = options::ReadInt(options::OpenOptions(), options::OptionId::TMainFormSizeWindow);
@@ -36,6 +81,15 @@ void TMainForm::Timer21Timer(QObject*) {
     case layout::WindowState::Minimized: setState(layout::SkinnedState::Minimized); break;
     case layout::WindowState::Normal: setState(layout::SkinnedState::Normal); break;
     case layout::WindowState::Unchanged: break;
+    }
+}
+
+// An options file that cannot be written was told about at start-up; the tuning goes on.
+void TMainForm::storeInfoold(const QString& screenSize) {
+    try {
+        win::TIniFile ini = options::OpenOptions();
+        options::WriteText(ini, options::OptionId::TMainFormInfoold, screenSize);
+    } catch (const win::EIniFileException&) {
     }
 }
 
@@ -59,9 +113,8 @@ void TMainForm::Button14Click(QObject*) {
     if (Editor->width() < 100) {
         if (Editor->height() < 100) {
             showRetuningPanel(true);
-            win::TIniFile ini = options::OpenOptions();
-            options::WriteText(ini, options::OptionId::TMainFormInfoold, QString());
-            OptTMainFormInfoold = options::ReadText(ini, options::OptionId::TMainFormInfoold);
+            storeInfoold(QString());
+            OptTMainFormInfoold = options::ReadText(options::OpenOptions(), options::OptionId::TMainFormInfoold);
         } else {
             showRetuningPanel(false);
         }
@@ -85,10 +138,7 @@ void TMainForm::Button15Click(QObject*) {
     case layout::Preset640x480: Button77->Click(); break;
     case layout::NoPreset: break;
     }
-    {
-        win::TIniFile ini = options::OpenOptions();
-        options::WriteText(ini, options::OptionId::TMainFormInfoold, CurrentScreenSizeText());
-    }
+    storeInfoold(CurrentScreenSizeText());
     Label13->SetCaption(QStringLiteral("End"));
     setTuningProgress(100);
 
@@ -132,8 +182,7 @@ void TMainForm::applyPreset(int index) {
         }
         setMinimumSize(0, 0);
     }
-    win::TIniFile ini = options::OpenOptions();
-    options::WriteText(ini, options::OptionId::TMainFormInfoold, CurrentScreenSizeText());
+    storeInfoold(CurrentScreenSizeText());
 }
 
 void TMainForm::Button71Click(QObject*) { applyPreset(layout::Preset800x600); }
@@ -171,10 +220,7 @@ void TMainForm::Button73Click(QObject*) {
     };
     repaint();
     markUnmodified();
-    {
-        win::TIniFile ini = options::OpenOptions();
-        options::WriteText(ini, options::OptionId::TMainFormInfoold, QString());
-    }
+    storeInfoold(QString());
     Button14Click(Button14);
     markUnmodified();
     Button15Click(Button15);
@@ -184,6 +230,7 @@ void TMainForm::Button73Click(QObject*) {
 }
 
 void TMainForm::FormResize(QObject*) {
+    SetEditRect();
     SelectionChange();
     Button34Click(Button34);
     Timer4->SetEnabled(true);
@@ -196,7 +243,12 @@ void TMainForm::FormResize(QObject*) {
         if (overflowItems_[i]) overflowItems_[i]->SetVisible((*decision->items)[i]);
 }
 
-void TMainForm::FormPaint(QObject*) {}
+void TMainForm::FormPaint(QObject*) { SetEditRect(); }
+
+// The work buffer formats its text in its client area less 6 pixels at either side.
+void TMainForm::SetEditRect() {
+    if (Editor->contentsMargins() != QMargins(6, 0, 6, 0)) Editor->setContentsMargins(6, 0, 6, 0);
+}
 
 void TMainForm::Button34Click(QObject*) {
     ScreenSizeText = CurrentScreenSizeText();

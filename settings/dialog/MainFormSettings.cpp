@@ -168,8 +168,8 @@ public:
         return nullptr;
     }
     QStringList FontNames() const override { return form_.FontName_ch->Items().ToStringList(); }
-    int ClientWidth() const override { return form_.centralWidget() ? form_.centralWidget()->width() : form_.width(); }
-    int ClientHeight() const override { return form_.centralWidget() ? form_.centralWidget()->height() : form_.height(); }
+    int ClientWidth() const override { return form_.ClientWidth(); }
+    int ClientHeight() const override { return form_.ClientHeight(); }
     QString Caption() const override { return form_.Caption(); }
     void SetCaption(const QString& caption) override { form_.SetCaption(caption); }
     void EnabledAutosave() override { form_.Enabled_Autosave(); }
