@@ -126,6 +126,8 @@ public:
     // The form-state store of [TMainForm] "NormalPos": restores the window's place and size at
     // start-up while active (the splash sets it from "FormActiveRes").
     bool OvcFormState1Active = true;
+    // The start-up options reader ran: the controls hold the user's values, the exit stores them.
+    bool StartupOptionsRead = false;
     QString CurrentSkinFile;   // as the options file stores it
     QString AppliedSkinPath;   // what the theme layer was given
     int CurrentDeltaHue = 0;

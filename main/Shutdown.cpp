@@ -19,10 +19,12 @@ void TMainForm::FormCloseQuery(QObject*, bool&) {
 
     deleteBrowserCopy();
 
+    // A start that ended before the options were read (no companion library) has nothing of
+    // the user's to store: its controls hold design values.
     // The options writes run before anything of the document is touched. A file that cannot
     // be written keeps no settings, but it must not keep the user in the program: the
     // document has had its question already.
-    try {
+    if (StartupOptionsRead) try {
         win::TIniFile ini = options::OpenOptions();
         Button16->Click();
         options::WriteText(ini, options::OptionId::WABWabName, QStringLiteral("No"));

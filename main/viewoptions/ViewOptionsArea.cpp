@@ -298,7 +298,10 @@ void TMainForm::Button28Click(QObject*) {
     }
 }
 
-void TMainForm::chtenClick(QObject*) { readViewOptions(true); }
+void TMainForm::chtenClick(QObject*) {
+    StartupOptionsRead = true;  // what the reader leaves unread keeps its stored value anyway
+    readViewOptions(true);
+}
 
 void TMainForm::ReadOptionsFile() { readViewOptions(false); }
 

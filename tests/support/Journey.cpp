@@ -24,6 +24,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,7 +116,9 @@ void Journey::settle() {
 
 bool Journey::Close() {
     if (!form_) return true;
-    form_->close();
+    // The window system's close request, as the title-bar button sends it.
+    if (QWindow* handle = form_->windowHandle(); handle && handle->handle()) handle->close();
+    else form_->close();
     Idle();
     if (form_->isVisible()) return false;
     form_.reset();
