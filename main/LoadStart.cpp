@@ -129,6 +129,7 @@ void TLoad_Start::SetProgress(int position) { ProgressBar1->setValue(position); 
 
 void TLoad_Start::FormCreate(QObject*) {
     // 1. The options file must be writable; the first write creates it.
+    options::EndSessionCopy();
     try {
         win::TIniFile ini = options::OpenOptions();
         options::WriteBool(ini, options::OptionId::CodingTextOfficeStartCreatOk, true);
@@ -139,6 +140,12 @@ void TLoad_Start::FormCreate(QObject*) {
         vcl::MessageBox(QStringLiteral("Программу можно запускать только из полностью доступного места или файл \n\r"
                                        "настроек имеет атрибут \"только для чтения\"!"),
                         QStringLiteral("Ошибка открытия программы"), vcl::MB_OK | vcl::MB_ICONERROR);
+        // Told once: the run goes on with a copy of the settings, which the file never gets.
+        if (options::UseSessionCopy()) {
+            win::TIniFile copy = options::OpenOptions();
+            options::WriteBool(copy, options::OptionId::CodingTextOfficeStartCreatOk, true);
+            main_.OptLangAll = options::ReadText(copy, options::OptionId::ChickLangAll);
+        }
     }
     // 2. The system language decides the registrations' texts.
     SystemLanguageNameText = SystemLanguageName().toLower();

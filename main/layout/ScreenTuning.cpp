@@ -164,21 +164,24 @@ void TMainForm::Button15Click(QObject*) {
 void TMainForm::applyPreset(int index) {
     const ScreenPreset preset = ScreenPresets.at(static_cast<std::size_t>(index));
     if (OptTMainFormInfoold != ScreenSizeText) {
+        // Preset sizes are outer sizes, frame included.
+        const QSize frame = frameGeometry().size() - size();
         setTuningProgress(60);
-        setMinimumHeight(preset.height);
+        setMinimumHeight(std::max(0, preset.height - frame.height()));
         setTuningProgress(68);
-        setMinimumWidth(layout::PresetMinWidth(preset.width));
+        setMinimumWidth(std::max(0, layout::PresetMinWidth(preset.width) - frame.width()));
         setTuningProgress(75);
         layout::SetSkinnedWindowState(*this, layout::SkinnedState::Normal);
         setTuningProgress(80);
-        resize(preset.width, height());
+        resize(preset.width - frame.width(), height());
         setTuningProgress(85);
-        resize(width(), preset.height);
+        resize(width(), preset.height - frame.height());
         setTuningProgress(90);
         setTuningProgress(95);
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
             const QRect desktop = s->availableGeometry();
-            move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
+            const QSize outer = frameGeometry().size();
+            move(desktop.x() + (desktop.width() - outer.width()) / 2, desktop.y() + (desktop.height() - outer.height()) / 2);
         }
         setMinimumSize(0, 0);
     }
@@ -195,7 +198,8 @@ void TMainForm::Button74Click(QObject*) {
     const layout::Preset preset = layout::FirstTuningPreset(ScreenSizeText, screenSize.width());
     if (preset != layout::NoPreset) {
         const ScreenPreset& p = ScreenPresets.at(static_cast<std::size_t>(preset));
-        resize(p.width, p.height);
+        const QSize frame = frameGeometry().size() - size();
+        resize(p.width - frame.width(), p.height - frame.height());
     }
     resize(width() - 1, height());
     resize(width() + 1, height());

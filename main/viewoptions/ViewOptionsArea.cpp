@@ -299,8 +299,8 @@ void TMainForm::Button28Click(QObject*) {
 }
 
 void TMainForm::chtenClick(QObject*) {
-    StartupOptionsRead = true;  // what the reader leaves unread keeps its stored value anyway
     readViewOptions(true);
+    StartupOptionsRead = true;  // a reader that failed half-way leaves design values to store
 }
 
 void TMainForm::ReadOptionsFile() { readViewOptions(false); }

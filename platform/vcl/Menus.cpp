@@ -10,7 +10,15 @@ namespace vcl {
 TMenuItem::TMenuItem(QObject* owner, const QString& name, const QString& caption)
     : TComponent(owner, name), action_(new QAction(this)) {
     SetCaption(caption);
-    connect(action_, &QAction::triggered, this, [this] { Dispatch(this, [this] { Click(); }); });
+    connect(action_, &QAction::triggered, this, [this] {
+        // A click leaves the check mark to the handler: Qt has already flipped a checkable
+        // item, so it is put back first.
+        if (action_->isCheckable() && !radioItem_) {
+            const QSignalBlocker block(action_);
+            action_->setChecked(!action_->isChecked());
+        }
+        Dispatch(this, [this] { Click(); });
+    });
 }
 
 TMenuItem::~TMenuItem() { delete menu_; }

@@ -38,6 +38,9 @@ void copyTree(const QString& from, const QString& to) {
         const QString source = it.next();
         const QString relative = QDir(from).relativeFilePath(source);
         if (relative == QLatin1String("orvik")) continue;  // the tests are the program
+        // A fresh install: nothing a run of the program left in the built folder.
+        if (relative == QLatin1String("Options_Orvik.1.ini") || relative.startsWith(QLatin1String("OrvikError_")))
+            continue;
         const QString target = to + relative;
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);

@@ -1,0 +1,207 @@
+// Starting and leaving the program as a user does, again and again: the window comes back
+// where it was, stored values stay as they were, and every way out ends the program.
+#include "Journey.h"
+
+#include "documents/SaveQuestion.h"
+#include "win/IniFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMap>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+using testsupport::Journey;
+
+namespace {
+
+const QString kOptionsFile = QStringLiteral("Options_Orvik.1.ini");
+const QString kUnwritableCaption = QStringLiteral("Ошибка открытия программы");
+
+// Every key of the options file as "section/key" = value.
+QMap<QString, QString> storedOptions(const Journey& j) {
+    const win::TIniFile ini(j.File(kOptionsFile));
+    QMap<QString, QString> all;
+    for (const QString& section : ini.ReadSections())
+        for (const QString& key : ini.ReadSection(section))
+            all[section.toLower() + QLatin1Char('/') + key.toLower()] = ini.ReadString(section, key, QString());
+    return all;
+}
+
+QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+int boxesCaptioned(const Journey& j, const QString& caption) {
+    int n = 0;
+    for (const auto& box : j.boxes.shown) n += box.caption == caption;
+    return n;
+}
+
+// Runs the application's event loop until it ends or the time is up; what `act` does starts
+// from inside the loop.
+bool loopEnds(const std::function<void()>& act, int ms = 10000) {
+    bool timedOut = false;
+    QTimer::singleShot(0, act);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(ms);
+    QApplication::exec();
+    return !timedOut;
+}
+
+} // namespace
+
+TEST(Restarts, FiveStartsFromAFreshInstallChangeNothingTheUserDidNotChange) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
+    Journey j;
+    QRect atExit;
+    QMap<QString, QString> afterSecond;
+    QRect secondExit;
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE(run);
+        j.Start();
+        const QRect frame = j.Window().frameGeometry();
+        if (run == 1) EXPECT_EQ(frame.size(), QSize(845, 680));  // the default text's preset for the screen
+        else EXPECT_EQ(frame, atExit);                          // back where it was left
+        EXPECT_TRUE(screenArea().contains(frame)) << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x'
+                                                  << frame.height();
+        atExit = frame;
+        j.Exit();
+        const QMap<QString, QString> stored = storedOptions(j);
+        EXPECT_EQ(stored.value(QStringLiteral("chick/timesave")), QStringLiteral("600000"));
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/left")).toInt(), atExit.x());
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/top")).toInt(), atExit.y());
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/width")).toInt(), atExit.width());
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/height")).toInt(), atExit.height());
+        if (run == 2) {
+            afterSecond = stored;
+            secondExit = atExit;
+        }
+        if (run == 5) {
+            EXPECT_EQ(atExit, secondExit);
+            for (auto it = afterSecond.cbegin(); it != afterSecond.cend(); ++it)
+                EXPECT_EQ(stored.value(it.key(), QStringLiteral("<missing>")), it.value()) << it.key().toStdString();
+            EXPECT_EQ(stored.size(), afterSecond.size());
+        }
+    }
+}
+
+TEST(Restarts, TheWindowComesBackWhereTheUserLeftItAndStaysOnTheScreen) {
+    Journey j;
+    j.Start();
+    // The user drags the window and pulls its corner (the window system moves and sizes it).
+    j.Window().windowHandle()->setGeometry(QRect(300, 200, 700, 500));
+    j.Idle();
+    const QRect left = j.Window().frameGeometry();
+    j.Restart();
+    EXPECT_EQ(j.Window().frameGeometry(), left);
+    j.Exit();
+
+    // Stored on a bigger screen than this one.
+    {
+        win::TIniFile ini(j.File(kOptionsFile));
+        ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("Left"), 1900);
+        ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("Top"), 1500);
+        ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("Width"), 2400);
+        ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("Height"), 1800);
+        ini.WriteString(QStringLiteral("TMainForm"), QStringLiteral("NormalPos"), QStringLiteral("1900,1500,4300,3300"));
+        ini.WriteInteger(QStringLiteral("Editor"), QStringLiteral("Width"), 2396);
+        ini.WriteInteger(QStringLiteral("Editor"), QStringLiteral("Height"), 1796);
+    }
+    j.Start();
+    const QRect frame = j.Window().frameGeometry();
+    EXPECT_TRUE(screenArea().contains(frame)) << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x'
+                                              << frame.height();
+    EXPECT_EQ(frame.size(), screenArea().size());
+    j.Exit();
+}
+
+TEST(Restarts, AStartWithoutTheLibraryLeavesTheStoredValuesForTheNextStart) {
+    Journey j;
+    j.Start();
+    j.Menu(QStringLiteral("CustomItem209"));  // View > Status bar: off
+    EXPECT_FALSE(j.Window().statusBar()->isVisible());
+    j.Window().windowHandle()->setGeometry(QRect(222, 111, 760, 560));
+    j.Idle();
+    const QRect left = j.Window().frameGeometry();
+    j.Exit();
+    const QMap<QString, QString> before = storedOptions(j);
+
+    const QString library = j.File(QStringLiteral("libvaskel.so"));
+    ASSERT_TRUE(QFile::rename(library, library + QStringLiteral(".away")));
+    j.Start();
+    EXPECT_GE(boxesCaptioned(j, QString()) + int(j.boxes.shown.size()), 1);  // the missing library is told
+    j.Exit();
+    EXPECT_EQ(storedOptions(j), before);
+
+    ASSERT_TRUE(QFile::rename(library + QStringLiteral(".away"), library));
+    j.Start();
+    EXPECT_FALSE(j.Window().statusBar()->isVisible());
+    EXPECT_EQ(j.Window().frameGeometry(), left);
+    j.Exit();
+    const QMap<QString, QString> after = storedOptions(j);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key(), QStringLiteral("<missing>")), it.value()) << it.key().toStdString();
+}
+
+TEST(UnwritableOptions, ToldOnceTheDocumentIsSavedAndTheProgramEnds) {
+    Journey j;
+    // Its name is taken by a folder: no user can write it.
+    ASSERT_TRUE(QDir().mkpath(j.File(kOptionsFile)));
+    j.Start();
+    EXPECT_EQ(boxesCaptioned(j, kUnwritableCaption), 1);
+    EXPECT_EQ(j.boxes.shown.size(), 1u);
+    for (const auto& box : j.boxes.shown) std::cout << box.caption.toStdString() << ": " << box.text.toStdString() << '\n';
+    // The interface texts come from the language file (the built-in untitled name is "Document").
+    EXPECT_TRUE(j.Caption().startsWith(QStringLiteral("Документ - Orvik.1"))) << j.Caption().toStdString();
+
+    const QString file = j.Documents() + QStringLiteral("kept.txt");
+    testsupport::WriteFile(file, QByteArray("first\r\n"));
+    j.Open(file);
+    j.Type(QStringLiteral("work to keep "));
+    j.Key(QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_TRUE(testsupport::ReadFile(file).contains("work to keep")) << testsupport::ReadFile(file).toStdString();
+    j.Exit();
+    EXPECT_FALSE(QFile::exists(j.File(QStringLiteral("OrvikError_log.log"))));
+    EXPECT_TRUE(QFileInfo(j.File(kOptionsFile)).isDir());
+}
+
+TEST(Closing, TheTitleBarCloseButtonEndsTheProgram) {
+    Journey j;
+    j.Start();
+    // Another window of the session is up as well (a tray icon's window, a tool window).
+    QWidget other;
+    other.show();
+    j.Type(QStringLiteral("draft"));
+    bool cancelledStays = false;
+    EXPECT_TRUE(loopEnds([&] {
+        j.modals.Then([](vcl::TForm& question) { question.SetModalResult(vcl::mrCancel); });
+        j.Window().windowHandle()->close();
+        cancelledStays = j.Window().isVisible();
+        j.modals.Then([](vcl::TForm& question) { static_cast<TConf_info&>(question).Button2->Click(); });
+        j.Window().windowHandle()->close();  // "No": nothing to save
+    }));
+    EXPECT_TRUE(cancelledStays);
+    EXPECT_FALSE(j.Window().isVisible());
+    j.Exit();
+}
+
+TEST(Closing, FileExitEndsTheProgram) {
+    Journey j;
+    j.Start();
+    QWidget other;
+    other.show();
+    EXPECT_TRUE(loopEnds([&] { j.Menu(QStringLiteral("FileExitItem")); }));
+    EXPECT_FALSE(j.Window().isVisible());
+    j.Exit();
+}
