@@ -6,6 +6,7 @@
 #include "settings/dialog/core/DialogTexts.h"
 #include "win/Paths.h"
 
+#include <QFileInfo>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QStatusBar>
@@ -247,5 +248,7 @@ void TMainForm::CustomItem512Click(QObject*) {
         const std::unique_ptr<TOptions_editor> editor = std::make_unique<TOptions_editor>(this, host);
         editor->ShowModal();
     }
+    // An untitled document takes the untitled name of the language now in use.
+    if (QFileInfo(Edit12->Text()).fileName() == CurrentFileName) CurrentFileName = LngSpelling21;
     Timer4->SetEnabled(true);
 }

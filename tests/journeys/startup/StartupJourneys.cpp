@@ -3,6 +3,8 @@
 #include "Journey.h"
 
 #include "documents/SaveQuestion.h"
+#include "documents/StatusGlyph.h"
+#include "editing/markup/SynEditor.h"
 #include "win/IniFile.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
+#include <Qsci/qscilexerhtml.h>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -203,5 +206,26 @@ TEST(Closing, FileExitEndsTheProgram) {
     other.show();
     EXPECT_TRUE(loopEnds([&] { j.Menu(QStringLiteral("FileExitItem")); }));
     EXPECT_FALSE(j.Window().isVisible());
+    j.Exit();
+}
+
+TEST(CommandLine, AMarkupFileOpensWithTheCursorInTheMarkupEditorInItsColours) {
+    Journey j;
+    const QString page = j.Documents() + QStringLiteral("page.htm");
+    testsupport::WriteFile(page, QByteArray("<html><body class=\"x\">hello</body></html>\r\n"));
+    j.Start({page});
+    ASSERT_TRUE(j.MarkupVisible());
+    EXPECT_TRUE(j.Text().contains(QStringLiteral("hello")));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == j.VisibleEditor() || j.VisibleEditor()->isAncestorOf(focus)))
+        << (focus ? focus->metaObject()->className() : "no focus");
+    // The stored tag colours of the default text: tags red, attribute values green, text blue.
+    auto* html = qobject_cast<QsciLexerHTML*>(j.Window().SynHTMLSyn1);
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(html->color(QsciLexerHTML::Tag), QColor(255, 0, 0));
+    EXPECT_EQ(html->color(QsciLexerHTML::HTMLDoubleQuotedString), QColor(0, 128, 0));
+    EXPECT_EQ(html->color(QsciLexerHTML::Default), QColor(0, 0, 255));
+    // The status bar tells that the start went well.
+    EXPECT_EQ(j.Window().RzGlyphStatus1->Glyph(), QStringLiteral("GOODTEXT"));
     j.Exit();
 }
