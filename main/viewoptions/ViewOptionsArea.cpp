@@ -589,6 +589,9 @@ void TMainForm::ReadConfiguration335() {
 #endif
         SetRzSizePanel1Width(lang.ReadInteger(QStringLiteral("parametr"), QStringLiteral("dop_panel"), 220));
     }
+    // The side panel's pop-up speaks the language too (its section items take their texts
+    // with the menus).
+    CustomItem149->SetCaption(LngSymbolsZakrit);
     const win::TIniFile ini = options::OpenOptions();
     const bool ruler = options::ReadBool(ini, OptionId::ChickUseSSL6);
     SeSkinCheckBox3->SetChecked(ruler);

@@ -5,6 +5,7 @@
 #include "documents/SaveQuestion.h"
 #include "documents/StatusGlyph.h"
 #include "editing/markup/SynEditor.h"
+#include "richview/Rulers.h"
 #include "win/IniFile.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ QMap<QString, QString> storedOptions(const Journey& j) {
 
 QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
+// The places below are chosen for the screen the test registration configures.
+constexpr QSize kScreen(1280, 1024);
+
 int boxesCaptioned(const Journey& j, const QString& caption) {
     int n = 0;
     for (const auto& box : j.boxes.shown) n += box.caption == caption;
@@ -65,7 +69,7 @@ bool loopEnds(const std::function<void()>& act, int ms = 10000) {
 } // namespace
 
 TEST(Restarts, FiveStartsFromAFreshInstallChangeNothingTheUserDidNotChange) {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
     Journey j;
     QRect atExit;
     QMap<QString, QString> afterSecond;
@@ -74,7 +78,11 @@ TEST(Restarts, FiveStartsFromAFreshInstallChangeNothingTheUserDidNotChange) {
         SCOPED_TRACE(run);
         j.Start();
         const QRect frame = j.Window().frameGeometry();
-        if (run == 1) EXPECT_EQ(frame.size(), QSize(845, 680));  // the default text's preset for the screen
+        if (run == 1) {
+            EXPECT_EQ(frame.size(), QSize(845, 680));  // the default text's preset for the screen
+            // The side panel's pop-up speaks the interface language.
+            EXPECT_EQ(j.Window().CustomItem149->Caption(), QStringLiteral("Закрыть"));
+        }
         else EXPECT_EQ(frame, atExit);                          // back where it was left
         EXPECT_TRUE(screenArea().contains(frame)) << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x'
                                                   << frame.height();
@@ -100,6 +108,7 @@ TEST(Restarts, FiveStartsFromAFreshInstallChangeNothingTheUserDidNotChange) {
 }
 
 TEST(Restarts, TheWindowComesBackWhereTheUserLeftItAndStaysOnTheScreen) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
     Journey j;
     j.Start();
     // The user drags the window and pulls its corner (the window system moves and sizes it).
@@ -130,6 +139,7 @@ TEST(Restarts, TheWindowComesBackWhereTheUserLeftItAndStaysOnTheScreen) {
 }
 
 TEST(Restarts, AStartWithoutTheLibraryLeavesTheStoredValuesForTheNextStart) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
     Journey j;
     j.Start();
     j.Menu(QStringLiteral("CustomItem209"));  // View > Status bar: off
@@ -155,6 +165,26 @@ TEST(Restarts, AStartWithoutTheLibraryLeavesTheStoredValuesForTheNextStart) {
     const QMap<QString, QString> after = storedOptions(j);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(after.value(it.key(), QStringLiteral("<missing>")), it.value()) << it.key().toStdString();
+}
+
+TEST(Restarts, ViewChoicesAndTheAutosavePeriodComeBack) {
+    Journey j;
+    j.Start();
+    j.Menu(QStringLiteral("CustomItem209"));  // View > Status bar: off
+    j.Menu(QStringLiteral("CustomItem210"));  // View > Ruler: off
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        j.Restart();
+        EXPECT_FALSE(j.Window().statusBar()->isVisible());
+        EXPECT_FALSE(j.Window().RVRuler1_s->isVisible());
+        EXPECT_FALSE(j.Window().CustomItem209->Checked());
+        EXPECT_EQ(j.Window().avto22->Interval(), 600000);
+    }
+    j.Exit();
+    const QMap<QString, QString> stored = storedOptions(j);
+    for (const char* key : {"chick/use_ssl9", "chick/use_ssl8", "chick/use_ssl6", "chick/use_ssl5"})
+        EXPECT_EQ(stored.value(QString::fromLatin1(key)), QStringLiteral("0")) << key;
+    EXPECT_EQ(stored.value(QStringLiteral("chick/timesave")), QStringLiteral("600000"));
 }
 
 TEST(UnwritableOptions, ToldOnceTheDocumentIsSavedAndTheProgramEnds) {
