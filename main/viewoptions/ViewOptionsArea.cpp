@@ -547,7 +547,13 @@ void TMainForm::Button48Click(QObject*) {
         if (OvcFormState1Active) {
             const std::optional<QRect> normal =
                 layout::ParseNormalPos(ini.ReadString(QStringLiteral("TMainForm"), QStringLiteral("NormalPos"), QString()));
-            if (normal) SetFrameGeometry(*normal);
+            if (normal) {
+                SetFrameGeometry(*normal);
+                // Before the window is shown its frame is not known yet; the stored client
+                // size, written with the place, keeps the size exact.
+                const int clientHeight = options::ReadInt(ini, OptionId::EditorHeight);
+                if (clientWidth > 0 && clientHeight > 0) resize(clientWidth, clientHeight);
+            }
         }
         ClampToScreen();
         QString sound = Edit33->Text();

@@ -259,3 +259,41 @@ TEST(CommandLine, AMarkupFileOpensWithTheCursorInTheMarkupEditorInItsColours) {
     EXPECT_EQ(j.Window().RzGlyphStatus1->Glyph(), QStringLiteral("GOODTEXT"));
     j.Exit();
 }
+
+// An options file brought from elsewhere: the form-state store ("FormActiveRes") decides
+// whether its normal place wins over Left/Top/Width/Height; "Panel_Anim_HT" the buttons'
+// animation.
+TEST(StoredOptions, FormStateAndButtonAnimationAsStored) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
+    struct Case {
+        int formActiveRes;
+        int panelAnimHT;
+        QRect expected;
+        bool animation;
+    } cases[] = {
+        {1, 1, QRect(400, 300, 760, 560), true},
+        {0, 0, QRect(100, 80, 760, 560), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formActiveRes);
+        Journey j;
+        j.Start();
+        j.Exit();
+        {
+            win::TIniFile ini(j.File(kOptionsFile));
+            ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("FormActiveRes"), c.formActiveRes);
+            ini.WriteInteger(QStringLiteral("Chick"), QStringLiteral("Panel_Anim_HT"), c.panelAnimHT);
+            ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("Left"), 100);
+            ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("Top"), 80);
+            ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("Width"), 760);
+            ini.WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("Height"), 560);
+            ini.WriteInteger(QStringLiteral("Editor"), QStringLiteral("Width"), 756);
+            ini.WriteInteger(QStringLiteral("Editor"), QStringLiteral("Height"), 556);
+            ini.WriteString(QStringLiteral("TMainForm"), QStringLiteral("NormalPos"), QStringLiteral("400,300,1160,860"));
+        }
+        j.Start();
+        EXPECT_EQ(j.Window().frameGeometry(), c.expected);
+        EXPECT_EQ(j.Window().ButtonAnimation, c.animation);
+        j.Exit();
+    }
+}
