@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -122,3 +123,47 @@ TEST(ReserveSave, ReadOnlyFileGivesTheExactMessage) {
 }
 
 } // namespace
+
+// A file that cannot be written: the run reads and writes a copy, the file stays as it is.
+TEST(SessionCopy, StandsInForAFileThatCannotBeWritten) {
+    struct Case {
+        const char* name;
+        bool folder;
+        QByteArray content;
+        const char* timesave;
+        const char* left;
+    } cases[] = {
+        {"folder in its place", true, QByteArray(), "600000", "89"},
+        {"read-only file without the marker", false, QByteArray("[Chick]\r\ntimesave=100000\r\n"), "100000", "89"},
+        {"read-only marked file", false, QByteArray("[Chick]\r\nNewCreate=10220044\r\n[TMainForm]\r\nLeft=5\r\n"), "6", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString real = OptionsFilePath();
+        QFile::remove(real);
+        QDir(real).removeRecursively();
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(real));
+        } else {
+            testsupport::WriteProgramFile(kOptions, c.content);
+            QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        ASSERT_TRUE(UseSessionCopy());
+        EXPECT_TRUE(SessionCopyActive());
+        EXPECT_NE(OptionsFilePath(), real);
+        {
+            win::TIniFile ini = OpenOptions();
+            EXPECT_EQ(ReadText(ini, OptionId::ChickTimesave), QLatin1String(c.timesave));
+            EXPECT_EQ(ReadInt(ini, OptionId::TMainFormLeft, -1), QByteArray(c.left).toInt());
+            WriteInt(ini, OptionId::TMainFormLeft, 333);  // no exception
+            EXPECT_EQ(ReadInt(ini, OptionId::TMainFormLeft, -1), 333);
+        }
+        EndSessionCopy();
+        EXPECT_FALSE(SessionCopyActive());
+        EXPECT_EQ(OptionsFilePath(), real);
+        if (c.folder) EXPECT_TRUE(QFileInfo(real).isDir());
+        else EXPECT_EQ(testsupport::ReadProgramFile(kOptions), c.content);
+        QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QDir(OptionsFilePath()).removeRecursively();
+}
