@@ -86,6 +86,7 @@ void TMainForm::createLayoutArea() {
 
     // Made first, so it goes first when the window is destroyed, before what it reaches.
     auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == this) rememberNormalPlace();
         if (event->type() == QEvent::Resize && watched == this) vcl::Dispatch(this, [this] { FormResize(this); });
         else if (event->type() == QEvent::Paint && watched == this) vcl::Dispatch(this, [this] { FormPaint(this); });
         else if (event->type() == QEvent::WindowStateChange && watched == this && TrayIcon1)

@@ -17,14 +17,29 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QWindow>
 
 QString TMainForm::CurrentScreenSizeText() const {
     const QSize s = ScreenSizeSource ? ScreenSizeSource() : QSize();
     return layout::ScreenSizeText(s.width(), s.height());
 }
 
-int TMainForm::ClientWidth() const { return isMaximized() || isMinimized() ? normalGeometry().width() : width(); }
-int TMainForm::ClientHeight() const { return isMaximized() || isMinimized() ? normalGeometry().height() : height(); }
+// A window maximised or minimised by the window system does not always tell its normal
+// place, so the window keeps it itself.
+void TMainForm::rememberNormalPlace() {
+    Qt::WindowStates states = windowState();
+    if (const QWindow* handle = windowHandle()) states |= handle->windowStates();
+    if (states & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    normalPlace_ = geometry();
+}
+
+QRect TMainForm::normalPlace() const {
+    if (!isMaximized() && !isMinimized() && !isFullScreen()) return geometry();
+    return normalPlace_.isValid() ? normalPlace_ : normalGeometry();
+}
+
+int TMainForm::ClientWidth() const { return normalPlace().width(); }
+int TMainForm::ClientHeight() const { return normalPlace().height(); }
 void TMainForm::SetClientWidth(int w) { resize(std::max(1, w), height()); }
 void TMainForm::SetClientHeight(int h) { resize(width(), std::max(1, h)); }
 
@@ -32,7 +47,7 @@ QRect TMainForm::NormalFrameGeometry() const {
     // The frame's margins as the window system gives them (none before the window is shown).
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : inner;
+    const QRect normal = normalPlace();
     return QRect(normal.x() - (inner.x() - frame.x()), normal.y() - (inner.y() - frame.y()),
                  normal.width() + frame.width() - inner.width(), normal.height() + frame.height() - inner.height());
 }

@@ -297,3 +297,28 @@ TEST(StoredOptions, FormStateAndButtonAnimationAsStored) {
         j.Exit();
     }
 }
+
+TEST(Restarts, AMaximisedWindowComesBackMaximisedAndKeepsItsNormalPlace) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kScreen);
+    Journey j;
+    j.Start();
+    j.Window().windowHandle()->setGeometry(QRect(150, 120, 800, 600));
+    j.Idle();
+    const QRect normal = j.Window().frameGeometry();
+    j.Window().windowHandle()->setWindowStates(Qt::WindowMaximized);  // the title bar's maximise button
+    j.Idle();
+    ASSERT_TRUE(j.Window().isMaximized());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        j.Restart();
+        EXPECT_TRUE(j.Window().isMaximized());
+        const QMap<QString, QString> stored = storedOptions(j);
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/size_window")), QStringLiteral("1"));
+        // The place it goes back to when the user restores it.
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/left")).toInt(), normal.x());
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/top")).toInt(), normal.y());
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/width")).toInt(), normal.width());
+        EXPECT_EQ(stored.value(QStringLiteral("tmainform/height")).toInt(), normal.height());
+    }
+    j.Exit();
+}
