@@ -4,10 +4,12 @@
 #include "web/WebColors.h"
 #include "win/IniFile.h"
 #include "win/Registry.h"
+#include "vcl/Dialogs.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -273,6 +275,16 @@ web::WebPageFields TWeb::PageFields() const {
 }
 
 void TWeb::Button1Click() {
+    // The save dialog does not confirm a replacement, since nothing is written there: the
+    // question comes here, where the page would replace the file.
+    const QFileInfo target(Namehtml->Text());
+    if (target.exists()) {
+        const QString question = web::TLanguageTexts().Text(
+            kSection, QStringLiteral("Replacefile"), QStringLiteral("Файл %1 уже существует.\nЗаменить его?"));
+        if (vcl::MessageDlg(question.arg(target.absoluteFilePath()), Caption(), vcl::mtConfirmation, vcl::MB_YESNO) !=
+            vcl::IDYES)
+            return;
+    }
     // A page that cannot be written raises here: no hand-over, the window stays open.
     web::WriteWebPage(Namehtml->Text(), web::WebPageBytes(PageFields()));
     Done = true;

@@ -105,6 +105,31 @@ TEST_F(Wizard, APageThatCannotBeWrittenKeepsTheWindowOpenAndTheHandOverUntouched
     EXPECT_EQ(WabName(), QStringLiteral("No"));
 }
 
+TEST_F(Wizard, AnExistingPageIsReplacedOnlyWhenTheUserSaysYes) {
+    const QByteArray own(411, 'x');
+    testsupport::WriteFile(DefaultPage(), own);
+    win::TIniFile(OptionsPath()).WriteString("WAB", "WabName", "before");
+    testsupport::ScriptedMessageBoxes boxes;
+    boxes.Answer(vcl::IDNO);
+    boxes.Answer(vcl::IDYES);
+    auto w = Open();
+
+    testsupport::UserClick(w->Button1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].Buttons(), unsigned(vcl::MB_YESNO));
+    EXPECT_TRUE(boxes.shown[0].text.contains(DefaultPage())) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(ReadFile(DefaultPage()), own);
+    EXPECT_EQ(WabName(), QStringLiteral("before"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->Done);
+
+    testsupport::UserClick(w->Button1);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(ReadFile(DefaultPage()), vaskel::web::WebPageBytes({}));
+    EXPECT_EQ(WabName(), DefaultPage());
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(Wizard, WithoutTheFolderValueTheDefaultNameIsBare) {
     win::TRegistry reg;
     ASSERT_TRUE(reg.DeleteKey(QStringLiteral("\\Software\\Orvik.1")));
