@@ -269,7 +269,8 @@ void TWeb_browser::WebBrowser1ProgressChange(int progress, int maximum) {
 }
 
 void TWeb_browser::WebBrowser1TitleChange(const QString& title) {
-    SetCaption(title + QStringLiteral(" - ") + QLatin1String(kCaption));
+    if (title.trimmed().isEmpty()) SetCaption(QLatin1String(kCaption));
+    else SetCaption(title + QStringLiteral(" - ") + QLatin1String(kCaption));
 }
 
 void TWeb_browser::SetClientSize(int width, int height) {

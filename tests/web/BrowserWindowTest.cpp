@@ -1,5 +1,6 @@
 // The preview browser window: the hand-over in options "WAB" "WabBrName", navigation,
 // history and the reset to "No" on close.
+#include "HangGuard.h"
 #include "UserActions.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
@@ -12,12 +13,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +146,53 @@ TEST_F(Browser, EnterInTheAddressBoxNavigatesAndListsTheAddressFirst) {
     EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("second")));
     EXPECT_EQ(b->URLs->Items().ToStringList(), (QStringList{two, one}));
     EXPECT_EQ(b->URLs->Text(), two);
+}
+
+// Files that are not ordinary files, or too large: typed, handed over or named by a page,
+// none is read from, the window never blocks, and the page says why.
+TEST_F(Browser, PipesDevicesFoldersAndOversizeFilesAreRefusedWithoutBlocking) {
+    const QString folder = testsupport::ProgramFolder();
+    const QString fifo = folder + QStringLiteral("pipe.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString fifoShortcut = folder + QStringLiteral("pipe.url");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoShortcut).constData(), 0600), 0);
+    const QString big = folder + QStringLiteral("big.html");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(vaskel::web::kMaxPageSize + 1));  // sparse: nothing to write
+    }
+    const QString page = Page(QStringLiteral("pictures.html"), QStringLiteral("P"),
+                              QStringLiteral("<link rel=\"stylesheet\" href=\"pipe.url\"/><p>still here</p>"
+                                             "<img src=\"pipe.html\"><img src=\"/dev/zero\"><img src=\"big.html\">"));
+    testsupport::HangGuard guard("the browser on a pipe, a device and an oversize file", std::chrono::seconds(60));
+
+    SetWabBrName(fifoShortcut);  // a "shortcut" that is a pipe names no address
+    auto b = Open();
+    EXPECT_EQ(b->StartAddress, b->HomePageAddress);
+
+    const struct {
+        QString address;
+        const char* said;
+    } refused[] = {{fifo, "not an ordinary file"},
+                   {QStringLiteral("/dev/zero"), "not an ordinary file"},
+                   {folder, "not an ordinary file"},
+                   {big, "too large"}};
+    auto* edit = qobject_cast<QComboBox*>(b->URLs->Widget())->lineEdit();
+    for (const auto& r : refused) {
+        edit->setText(r.address);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+        EXPECT_EQ(b->WebBrowser1->Current().kind, vaskel::web::TBrowserTarget::LocalFile) << r.said;
+        EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QLatin1String(r.said)))
+            << r.address.toStdString() << ": " << b->WebBrowser1->toPlainText().toStdString();
+        EXPECT_EQ(b->Caption(), QStringLiteral("The page cannot be displayed - OrvikBrowser version 2.3"));
+    }
+
+    edit->setText(page);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("still here"))) << b->WebBrowser1->toPlainText().toStdString();
 }
 
 TEST_F(Browser, TheSecondRequestOfTheStartAddressAddsNothing) {
