@@ -204,8 +204,30 @@ void TWeb::FormCreate() {
     Done = false;
     Button1->SetEnabled(true);
     Button3->Click();
+    ReadConfigurationEnd();
+    // A theme or skin that cannot be had leaves the wizard in its plain look.
+    TeThemeEngine1.AddWindow(this);
+    try {
+        TeThemeEngine1.SetThemeBuilding(themeBuilding_);
+    } catch (const theme::SkinFileError&) {
+    }
+    if (TeThemeEngine1.ThemeBuilding() == theme::kNoTheme && !certificate_.isEmpty()) {
+        try {
+            TeThemeEngine1.SetThemeFile(certificate_);
+        } catch (const theme::SkinFileError&) {
+        }
+    }
     readConfiguration();
     Namehtml->SetText(DirOrvik2 + kDefaultPageName);
+    TeThemeEngine1.SetDeltaHue(deltaHue_);
+}
+
+void TWeb::ReadConfigurationEnd() {
+    const win::TIniFile ini(web::OptionsFilePath());
+    const QString chick = QStringLiteral("Chick");
+    themeBuilding_ = ini.ReadString(chick, QStringLiteral("ThemeBuilding"), theme::kNoTheme);
+    certificate_ = ini.ReadString(chick, QStringLiteral("Certificate"), QString());
+    deltaHue_ = ini.ReadInteger(chick, QStringLiteral("DeltaHue"), 0);
 }
 
 void TWeb::readConfiguration() {

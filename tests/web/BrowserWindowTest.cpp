@@ -5,6 +5,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 
+#include "companion/BrowserImages.h"
 #include "companion/WebView.h"
 #include "companion/Web_browser.h"
 #include "text/Cp1251.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -132,6 +135,79 @@ TEST_F(Browser, LinksBackAndForwardMoveThroughTheHistory) {
     b->ForwardAction->trigger();
     EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("page b")));
     EXPECT_EQ(b->URLs->Items().ToStringList(), (QStringList{bPage, a}));
+}
+
+namespace {
+QImage shown(const QAction* action) { return action->icon().pixmap(24, 24).toImage(); }
+QImage picture(int index) { return vaskel::BrowserImages().at(index).toImage(); }
+void mouse(QWidget* w, QEvent::Type type) {
+    QMouseEvent e(type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+} // namespace
+
+TEST_F(Browser, BackAndForwardShowTheirPressedPicturesWhileHeldDown) {
+    const QString a = Page(QStringLiteral("a.html"), QStringLiteral("A"), QStringLiteral("a"));
+    const QString c = Page(QStringLiteral("c.html"), QStringLiteral("C"), QStringLiteral("c"));
+    SetWabBrName(a);
+    auto b = Open();
+    auto* edit = qobject_cast<QComboBox*>(b->URLs->Widget())->lineEdit();
+    edit->setText(c);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+    auto* back = b->findChild<QToolButton*>(QStringLiteral("BackButton"));
+    auto* forward = b->findChild<QToolButton*>(QStringLiteral("ForwardButton"));
+    ASSERT_TRUE(back && forward);
+
+    EXPECT_EQ(shown(b->BackAction), picture(vaskel::kBackImage));
+    mouse(back, QEvent::MouseButtonPress);
+    EXPECT_EQ(shown(b->BackAction), picture(vaskel::kBackPressedImage));
+    mouse(back, QEvent::MouseButtonRelease);
+    EXPECT_EQ(shown(b->BackAction), picture(vaskel::kBackImage));
+    EXPECT_EQ(b->URLs->Text(), a);  // the release is the click
+
+    mouse(forward, QEvent::MouseButtonPress);
+    EXPECT_EQ(shown(b->ForwardAction), picture(vaskel::kForwardPressedImage));
+    mouse(forward, QEvent::MouseButtonRelease);
+    EXPECT_EQ(shown(b->ForwardAction), picture(vaskel::kForwardImage));
+    EXPECT_EQ(b->URLs->Text(), c);
+    EXPECT_NE(picture(vaskel::kBackPressedImage), picture(vaskel::kBackImage));
+}
+
+TEST_F(Browser, TheAnimationPlaysTheLibrarysResourceWhileAPageLoads) {
+    const QString page = Page(QStringLiteral("p.html"), QStringLiteral("P"), QStringLiteral("x"));
+    SetWabBrName(page);
+    auto b = Open();
+    EXPECT_EQ(b->Animate1->ResName(), QStringLiteral("WAB"));
+    ASSERT_GT(b->Animate1->FrameCount(), 1);
+    EXPECT_EQ(b->Animate1->Frame().toImage(), vaskel::AnimationResource("WAB").at(0).toImage());
+    bool playing = false;
+    QImage stopWhileLoading;
+    QObject::connect(b->WebBrowser1, &vaskel::TWebView::ProgressChange, b.get(), [&] {
+        playing = b->Animate1->Active();
+        stopWhileLoading = shown(b->StopAction);
+    });
+    b->RefreshAction->trigger();
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(stopWhileLoading, picture(vaskel::kStopImage));
+    EXPECT_FALSE(b->Animate1->Active());
+    EXPECT_EQ(shown(b->StopAction), picture(vaskel::kStopIdleImage));
+    EXPECT_TRUE(vaskel::AnimationResource("no such").isEmpty());
+}
+
+TEST_F(Browser, APageWithoutATitleLeavesNoOldTitleInTheCaption) {
+    const QString titled = Page(QStringLiteral("t.html"), QStringLiteral("Old title"), QStringLiteral("t"));
+    testsupport::WriteProgramFile(QStringLiteral("bare.html"), "<html><body>no title</body></html>");
+    SetWabBrName(titled);
+    auto b = Open();
+    EXPECT_EQ(b->Caption(), QStringLiteral("Old title - OrvikBrowser version 2.3"));
+    auto* edit = qobject_cast<QComboBox*>(b->URLs->Widget())->lineEdit();
+    edit->setText(testsupport::ProgramFolder() + QStringLiteral("bare.html"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(b->WebBrowser1->toPlainText().contains(QStringLiteral("no title")));
+    EXPECT_EQ(b->Caption(), QStringLiteral("OrvikBrowser version 2.3"));
 }
 
 TEST_F(Browser, EnterInTheAddressBoxNavigatesAndListsTheAddressFirst) {

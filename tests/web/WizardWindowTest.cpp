@@ -11,6 +11,7 @@
 #include "win/Registry.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,38 @@ TEST_F(Wizard, AnExistingPageIsReplacedOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(ReadFile(DefaultPage()), vaskel::web::WebPageBytes({}));
     EXPECT_EQ(WabName(), DefaultPage());
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(Wizard, TheThemeComesFromTheOptions) {
+    win::TIniFile options(OptionsPath());
+    options.WriteString("Chick", "ThemeBuilding", "Flat");
+    options.WriteString("Chick", "Certificate", "Skins\\cool 21.xskn");
+    options.WriteInteger("Chick", "DeltaHue", 40);
+    {
+        auto w = Open();
+        EXPECT_EQ(w->TeThemeEngine1.ThemeBuilding(), QStringLiteral("Flat"));
+        EXPECT_EQ(w->TeThemeEngine1.ThemeName(), QStringLiteral("Flat"));
+        EXPECT_EQ(w->TeThemeEngine1.DeltaHue(), 40);
+        EXPECT_TRUE(w->TeThemeEngine1.Skins(w.get()));
+        EXPECT_TRUE(w->TeThemeEngine1.ThemeFile().isEmpty());  // a built-in theme needs no skin file
+    }
+    // "No theme": the skin file named by "Certificate".
+    QDir().mkpath(testsupport::ProgramFolder() + "Skins");
+    ASSERT_TRUE(QFile::copy(testsupport::BuiltProgramFolder() + "Skins/cool 21.xskn",
+                            testsupport::ProgramFolder() + "Skins/cool 21.xskn"));
+    options.WriteString("Chick", "ThemeBuilding", "No theme");
+    {
+        auto w = Open();
+        EXPECT_EQ(w->TeThemeEngine1.ThemeFile(), QStringLiteral("Skins\\cool 21.xskn"));
+        EXPECT_TRUE(w->TeThemeEngine1.Palette().has_value());
+    }
+    // A skin that is not there leaves the wizard plain and working.
+    options.WriteString("Chick", "Certificate", "Skins\\missing.xskn");
+    options.WriteString("Chick", "ThemeBuilding", "Unknown theme");
+    auto w = Open();
+    EXPECT_TRUE(w->TeThemeEngine1.ThemeFile().isEmpty());
+    EXPECT_FALSE(w->TeThemeEngine1.Palette().has_value());
+    EXPECT_EQ(w->Namehtml->Text(), DefaultPage());
 }
 
 TEST_F(Wizard, WithoutTheFolderValueTheDefaultNameIsBare) {
