@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStorageInfo>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -108,9 +111,28 @@ TEST(SystemProbes, ClockTextUsesTheGeneralFormatWithoutGrouping) {
         EXPECT_EQ(CpuClockText(12345.125), QStringLiteral("12345.125"));
         EXPECT_EQ(CpuClockText(3000), QStringLiteral("3000"));
     }
+}
+
+// The measured clock agrees with the clocks the kernel reports for this machine's cores
+// (their current clocks move with the load, the counter runs at the nominal one).
+TEST(SystemProbes, ClockAgreesWithTheKernelsFigures) {
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    double low = 0, high = 0;
+    if (cpuinfo.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : cpuinfo.readAll().split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon < 0 || line.left(colon).trimmed() != "cpu MHz") continue;
+            const double v = line.mid(colon + 1).trimmed().toDouble();
+            if (v <= 0) continue;
+            low = low == 0 ? v : std::min(low, v);
+            high = std::max(high, v);
+        }
+    QFile maxFreq(QStringLiteral("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"));
+    if (maxFreq.open(QIODevice::ReadOnly)) high = std::max(high, maxFreq.readAll().trimmed().toDouble() / 1000.0);
+    if (low == 0) GTEST_SKIP() << "the kernel reports no processor clock here";
     const double mhz = MeasureCpuClock();
-    EXPECT_GT(mhz, 1.0);
-    EXPECT_LT(mhz, 100000.0);
+    EXPECT_GT(mhz, low * 0.5) << "kernel: " << low << " to " << high << " MHz";
+    EXPECT_LT(mhz, high * 1.5) << "kernel: " << low << " to " << high << " MHz";
 }
 
 TEST(SystemProbes, IdentityAndFolders) {
