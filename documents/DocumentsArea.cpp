@@ -9,7 +9,7 @@
 #include "win/Paths.h"
 
 #include <QDropEvent>
-#include <QFileDialog>
+#include "vcl/CommonDialogs.h"
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
@@ -234,10 +234,9 @@ void TMainForm::createDocumentsArea() {
     OpenDialog.InitialDir = win::ProgramFolder();
     SaveDialog.InitialDir = win::ProgramFolder();
     BrowseForFileName = [this](QString& fileName, const QString& initialDir, const QString& title, const QString& filter) {
-        const QString chosen = QFileDialog::getOpenFileName(this, title, initialDir.isEmpty() ? fileName : initialDir,
-                                                            filter.split(QLatin1Char('|')).join(QStringLiteral(";;")));
-        if (chosen.isEmpty()) return false;
-        fileName = chosen;
+        const auto chosen = vcl::GetOpenFileName(this, title, initialDir.isEmpty() ? fileName : initialDir, vcl::QtFilter(filter));
+        if (!chosen || chosen->isEmpty()) return false;
+        fileName = *chosen;
         return true;
     };
     ShowSaveAsDialog = [] {};  // the save-as dialog of its own issue takes this over

@@ -5,7 +5,8 @@
 
 #include <QButtonGroup>
 #include <QDockWidget>
-#include <QFileDialog>
+#include "vcl/CommonDialogs.h"
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -162,9 +163,9 @@ void TMainForm::createArchiveArea() {
     TeCheckBox2Click(TeCheckBox2);
 
     ShowArchiveSaveDialog = [this](TFileDialogState& dialog) {
-        const QString chosen = QFileDialog::getSaveFileName(this, QString(), dialog.FileName,
-                                                            dialog.Filter.split(QLatin1Char('|')).join(QStringLiteral(";;")));
-        if (chosen.isEmpty()) return false;
+        const auto picked = vcl::GetSaveFileName(this, QString(), dialog.FileName, vcl::QtFilter(dialog.Filter));
+        if (!picked || picked->isEmpty()) return false;
+        const QString chosen = *picked;
         dialog.FileName = QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1Char('.') + dialog.DefaultExt : chosen;
         return true;
     };

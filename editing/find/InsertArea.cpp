@@ -17,7 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include "vcl/CommonDialogs.h"
 
 int GoToLineNumber = 0;
 
@@ -194,8 +194,8 @@ void TMainForm::pasteFileClick(QObject*) {
     const QString filter = LngSpelling61 + QStringLiteral("|*.*");
     const bool chosen = BrowseForFileName
                             ? BrowseForFileName(name, QStringLiteral("c:\\Install"), LngSpelling123, filter)
-                            : !(name = QFileDialog::getOpenFileName(this, LngSpelling123, QString(),
-                                                                   LngSpelling61 + QStringLiteral(" (*)")))
+                            : !(name = vcl::GetOpenFileName(this, LngSpelling123, QString(),
+                                                            LngSpelling61 + QStringLiteral(" (*)")).value_or(QString()))
                                    .isEmpty();
     if (!chosen || name.isEmpty()) return;
     // Only a regular text file of sensible size is read: a pipe would block the editor, a

@@ -12,7 +12,7 @@
 #include "synedit/Highlighters.h"
 #include "synedit/SynSearch.h"
 
-#include <QColorDialog>
+#include "vcl/CommonDialogs.h"
 #include <QDate>
 #include <QEvent>
 #include <QFrame>
@@ -139,9 +139,9 @@ void TMainForm::createMarkupArea() {
     createColouringCommands();
 
     ColorDialog1 = [this](vcl::TColor& color) {
-        const QColor chosen = QColorDialog::getColor(vcl::ColorToQColor(color), this);
-        if (!chosen.isValid()) return false;
-        color = vcl::QColorToColor(chosen);
+        const auto chosen = vcl::GetColor(this, vcl::ColorToQColor(color));
+        if (!chosen) return false;
+        color = vcl::QColorToColor(*chosen);
         return true;
     };
 

@@ -7,7 +7,7 @@
 #include "text/Cp1251.h"
 #include "vcl/Dialogs.h"
 
-#include <QFileDialog>
+#include "vcl/CommonDialogs.h"
 #include <QFileInfo>
 
 void TMainForm::CustomItem24Click(QObject*) { rewriteText({}, texttools::ToUpperCase); }
@@ -38,8 +38,7 @@ void TMainForm::CustomItem37Click(QObject*) { rewriteText({}, texttools::RtfSour
 void TMainForm::CustomItem157Click(QObject*) {
     QString fileName;
     const bool chosen = ChooseHtmlFileName ? ChooseHtmlFileName(fileName) : [&] {
-        fileName = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("HTML (*.html);;All (*.*)"), nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+        fileName = vcl::GetSaveFileName(this, QString(), QString(), QStringLiteral("HTML (*.html);;All (*)")).value_or(QString());
         return !fileName.isEmpty();
     }();
     if (!chosen || fileName.isEmpty()) return;

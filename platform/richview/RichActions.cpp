@@ -3,14 +3,12 @@
 #include "PageEditor.h"
 #include "RichDocument.h"
 
-#include <QColorDialog>
+#include "vcl/CommonDialogs.h"
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QMouseEvent>
@@ -57,13 +55,10 @@ std::optional<QTextBlockFormat> paragraphDialog(const QTextBlockFormat& current)
 
 TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(parent), editor_(editor) {
     dialogs_.color = [](const QColor& c) -> std::optional<QColor> {
-        const QColor chosen = QColorDialog::getColor(c);
-        return chosen.isValid() ? std::optional(chosen) : std::nullopt;
+        return vcl::GetColor(nullptr, c);
     };
     dialogs_.font = [](const QFont& f) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, f);
-        return ok ? std::optional(chosen) : std::nullopt;
+        return vcl::GetFont(nullptr, f);
     };
     dialogs_.paragraph = paragraphDialog;
     dialogs_.hyperlink = [](const QString& text, const QString& target) -> std::optional<std::pair<QString, QString>> {
@@ -73,8 +68,8 @@ TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(paren
         return std::pair{text.isEmpty() ? t : text, t};
     };
     dialogs_.pictureFile = [] {
-        return QFileDialog::getOpenFileName(nullptr, QObject::tr("Insert Picture"), QString(),
-                                            QObject::tr("Pictures (*.png *.jpg *.jpeg *.bmp)"));
+        return vcl::GetOpenFileName(nullptr, QObject::tr("Insert Picture"), QString(),
+                                    QObject::tr("Pictures (*.png *.jpg *.jpeg *.bmp)")).value_or(QString());
     };
     dialogs_.tableSize = [this] { return TTableSizePicker::Pick(editor_->mapToGlobal(editor_->CaretRect().bottomLeft().toPoint())); };
 

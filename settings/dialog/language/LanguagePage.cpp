@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
+#include "vcl/CommonDialogs.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -119,7 +119,7 @@ void TOptions_editor::createLanguagePage(QWidget* firstTab) {
         // "Name|*.ext" as the file dialog spells it.
         const QStringList parts = filter.split(QLatin1Char('|'));
         const QString qtFilter = parts.size() == 2 ? parts[0] + QStringLiteral(" (") + parts[1] + QLatin1Char(')') : filter;
-        return QFileDialog::getOpenFileName(this, QString(), win::ProgramFolder(), qtFilter);
+        return vcl::GetOpenFileName(this, QString(), win::ProgramFolder(), qtFilter).value_or(QString());
     };
 }
 
