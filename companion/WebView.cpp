@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QScrollBar>
@@ -129,11 +130,30 @@ void TWebView::onAnchorClicked(const QUrl& link) {
     Navigate(web::ResolveLink(link, current_.url));
 }
 
+namespace {
+
+// What stands for a picture that is not shown. Never a null image: for one of those the
+// document loads the picture's name from the working folder itself, unchecked.
+QImage MissingPicture() {
+    static const QImage missing = [] {
+        QImage icon(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        if (icon.isNull()) {
+            icon = QImage(16, 16, QImage::Format_ARGB32);
+            icon.fill(Qt::transparent);
+        }
+        return icon;
+    }();
+    return missing;
+}
+
+} // namespace
+
 QVariant TWebView::loadResource(int type, const QUrl& name) {
     // Pictures and style sheets of local pages only; nothing is fetched on the page's behalf.
     // A refusal answers with empty data: an invalid answer would make the document open the
     // file itself, unchecked.
-    const QVariant refused = QVariant::fromValue(QByteArray());
+    const bool picture = type == QTextDocument::ImageResource;
+    const QVariant refused = picture ? QVariant(MissingPicture()) : QVariant::fromValue(QByteArray());
     const QUrl url = current_.url.resolved(name);
     if (!url.isLocalFile()) return refused;
     const QString path = url.toLocalFile();
@@ -144,6 +164,10 @@ QVariant TWebView::loadResource(int type, const QUrl& name) {
     }
     const QByteArray& bytes = read.bytes;
     if (type == QTextDocument::StyleSheetResource) return web::DecodePage(bytes, QString());
+    if (picture) {
+        const QImage image = QImage::fromData(bytes);
+        return image.isNull() ? refused : QVariant(image);
+    }
     return bytes;
 }
 

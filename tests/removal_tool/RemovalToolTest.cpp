@@ -246,7 +246,15 @@ TEST(RemovalToolUnprivileged, DoesTheUsersPartReportsTheRestOnceAndFinishes) {
             GTEST_SKIP() << "the system part of the store stays writable for this user, so a user without "
                             "the right to it cannot be shown";
     }
-    command << QCoreApplication::applicationFilePath() << "--gtest_also_run_disabled_tests"
+    QString program = QCoreApplication::applicationFilePath();
+    if (root) {
+        // A copy the other user can run wherever the build folder lies.
+        const QString copy = QFileInfo(folder).absolutePath() + "/removal_tool_child";
+        ASSERT_TRUE(QFile::copy(program, copy));
+        ASSERT_TRUE(chmodTo(copy, 0755));
+        program = copy;
+    }
+    command << program << "--gtest_also_run_disabled_tests"
             << "--gtest_filter=RemovalToolUnprivileged.DISABLED_ChildRun";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

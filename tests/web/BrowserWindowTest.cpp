@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -242,6 +243,13 @@ TEST_F(Browser, PipesDevicesFoldersAndOversizeFilesAreRefusedWithoutBlocking) {
                               QStringLiteral("<link rel=\"stylesheet\" href=\"pipe.url\"/><p>still here</p>"
                                              "<img src=\"pipe.html\"><img src=\"/dev/zero\"><img src=\"big.html\">"));
     testsupport::HangGuard guard("the browser on a pipe, a device and an oversize file", std::chrono::seconds(60));
+    // The host works in the document's folder, where a picture's bare name finds the pipe too.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder);
+    struct Back {
+        QString path;
+        ~Back() { QDir::setCurrent(path); }
+    } back{before};
 
     SetWabBrName(fifoShortcut);  // a "shortcut" that is a pipe names no address
     auto b = Open();

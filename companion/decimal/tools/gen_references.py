@@ -72,12 +72,7 @@ def cancellation_values():
             else:
                 expr = BC_FORMULAS[f] % {"x": x}
             calls.append((NAMES.get(f, f), a, expr))
-    program = "scale=250\n" + "\n".join(expr for _, _, expr in calls) + "\n"
-    env = dict(os.environ, BC_LINE_LENGTH="0")
-    out = subprocess.run(["bc", "-l"], input=program, capture_output=True, text=True, env=env, check=True)
-    ctx = decimal.Context(prec=60)
-    return [(f, a, "", "{:.59E}".format(ctx.plus(decimal.Decimal(v))))
-            for (f, a, _), v in zip(calls, out.stdout.split())]
+    return run_bc(calls, 250)
 
 
 def python_values():
@@ -99,7 +94,12 @@ def bc_values():
     calls = [("atan", a, "a(%s)" % bc_number(a)) for a in ATAN]
     calls += [("sin", a, "s(%s)" % bc_number(a)) for a in TRIG]
     calls += [("cos", a, "c(%s)" % bc_number(a)) for a in TRIG]
-    program = "scale=80\n" + "\n".join(expr for _, _, expr in calls) + "\n"
+    return run_bc(calls, 80)
+
+
+def run_bc(calls, scale):
+    """Rows of (function, argument, "", value to 60 digits) for (function, argument, bc expression)."""
+    program = "scale=%d\n" % scale + "\n".join(expr for _, _, expr in calls) + "\n"
     env = dict(os.environ, BC_LINE_LENGTH="0")
     out = subprocess.run(["bc", "-l"], input=program, capture_output=True, text=True, env=env, check=True)
     ctx = decimal.Context(prec=60)
