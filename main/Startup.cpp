@@ -62,6 +62,7 @@ void TMainForm::Timer6Timer(QObject*) {
         OptWABColor2 = options::ReadInt(ini, options::OptionId::WABColor2);
         OptWABColor3 = options::ReadInt(ini, options::OptionId::WABColor3);
     }
+    ApplyMarkupColours();
     Button14->Click();
     Button15->Click();
     Timer6->SetEnabled(false);

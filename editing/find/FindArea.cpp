@@ -1,5 +1,6 @@
 // Find and replace of the main window.
 #include "FindWindows.h"
+#include "editing/surface/EditingSurface.h"
 #include "main/MainForm.h"
 #include "main/options/OptionsFile.h"
 #include "richview/PageEditor.h"
@@ -18,9 +19,9 @@ vcl::TShortCut shortCutOf(const char* keys) { return vcl::KeySequenceToShortCut(
 } // namespace
 
 void TMainForm::createFindArea() {
-    RichFindDialog = new TRichFindDialog(this, RichDoc);
+    FindReplaceDialog = new TFindReplaceDialog(this, [this]() -> TEditingSurface& { return ActiveSurface(); });
     // The browse buttons search with what the user last searched for in the dialog.
-    RichFindDialog->OnSearched = [this](const QString& text, const findtools::TSearchOptions& o) {
+    FindReplaceDialog->OnSearched = [this](const QString& text, const findtools::TSearchOptions& o) {
         fd.FindText = text;
         fd.MatchCase = o.matchCase;
         fd.WholeWord = o.wholeWord;
@@ -32,25 +33,9 @@ void TMainForm::createFindArea() {
         a->AttachTo(this);
         return a;
     };
-    rvActionFind1 = action("rvActionFind1", QStringLiteral("&Find..."), "Ctrl+F", [this] {
-        RichFindDialog->SetReplaceMode(false);
-        RichFindDialog->Show();
-        RichFindDialog->activateWindow();
-    });
-    rvActionFindNext1 = action("rvActionFindNext1", QStringLiteral("Find &Next"), "F3", [this] {
-        if (RichFindDialog->FindText().isEmpty()) {
-            RichFindDialog->SetReplaceMode(false);
-            RichFindDialog->Show();
-            return;
-        }
-        RichFindDialog->FindNext();
-        rve_2->viewport()->update();
-    });
-    rvActionReplace1 = action("rvActionReplace1", QStringLiteral("&Replace..."), "Ctrl+H", [this] {
-        RichFindDialog->SetReplaceMode(true);
-        RichFindDialog->Show();
-        RichFindDialog->activateWindow();
-    });
+    rvActionFind1 = action("rvActionFind1", QStringLiteral("&Find..."), "Ctrl+F", [this] { ShowFindDialog(false); });
+    rvActionFindNext1 = action("rvActionFindNext1", QStringLiteral("Find &Next"), "F3", [this] { FindNextOrAsk(); });
+    rvActionReplace1 = action("rvActionReplace1", QStringLiteral("&Replace..."), "Ctrl+H", [this] { ShowFindDialog(true); });
     const auto item = [this](const char* name) {
         auto* i = new vcl::TMenuItem(EditMenu, QString::fromLatin1(name));
         EditMenu->Add(i);
@@ -76,6 +61,20 @@ void TMainForm::createFindArea() {
         MarkupSurfaceHooks.Focus = [this] { SynEditor1->setFocus(); };
     }
 #endif
+}
+
+void TMainForm::ShowFindDialog(bool replace) {
+    FindReplaceDialog->SetReplaceMode(replace);
+    FindReplaceDialog->Show();
+    FindReplaceDialog->activateWindow();
+}
+
+void TMainForm::FindNextOrAsk() {
+    if (FindReplaceDialog->FindText().isEmpty()) {
+        ShowFindDialog(false);
+        return;
+    }
+    FindReplaceDialog->FindNext();
 }
 
 void TMainForm::BindFindCommands(bool markup) {
@@ -108,7 +107,8 @@ void TMainForm::fdFind(QObject*) {
     options.down = fd.Down;
     options.matchCase = fd.MatchCase;
     options.wholeWord = fd.WholeWord;
-    if (!findtools::SearchText(*RichDoc, fd.FindText, options))
+    // The browse buttons belong to the page: they search the rich text.
+    if (!RichSurface->Find(fd.FindText, options))
         vcl::MessageBox(QString::fromUtf8(kNotFoundText), QString::fromLatin1(kSearchCaption),
                         vcl::MB_OK | vcl::MB_ICONINFORMATION);
     rve_2->viewport()->update();

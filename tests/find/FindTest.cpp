@@ -100,7 +100,7 @@ TEST_F(MainWindowTools, TheFindDialogSearchesAndHandsItsTextToTheBrowseSearch) {
     setText(QStringLiteral("aaa needle bbb needle"));
     caretAt(0);
     testsupport::UserClick(form->rvActionFind1);
-    TRichFindDialog& d = *form->RichFindDialog;
+    TFindReplaceDialog& d = *form->FindReplaceDialog;
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(d.ReplaceMode());
     d.FindEdit->SetText(QStringLiteral("needle"));
