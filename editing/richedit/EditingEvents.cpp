@@ -53,8 +53,6 @@ void TMainForm::UpdateUndoRedoItems() {
     if (!EditRedoItem->Enabled()) EditRedoItem->SetCaption(LngMenu148);
     SeSkinSpeedButton13->SetEnabled(CustomItem67->Enabled());
     RedoBtn->SetEnabled(EditRedoItem->Enabled());
-    rvActionUndo1->SetEnabled(CustomItem67->Enabled());
-    rvActionRedo1->SetEnabled(EditRedoItem->Enabled());
     clickNamed("Button93");
 }
 

@@ -252,6 +252,15 @@ void Journey::Type(const QString& text) {
     Idle();
 }
 
+void Journey::TypeInto(const QString& objectName, const QString& text) {
+    QWidget* w = Widget(objectName);
+    if (!w) return ADD_FAILURE() << "no visible field named " << objectName.toStdString();
+    if (!w->isEnabled()) return ADD_FAILURE() << objectName.toStdString() << " is disabled";
+    w->setFocus();
+    QTest::keyClicks(w, text);
+    Idle();
+}
+
 void Journey::Open(const QString& path) {
     files.Answer(path);
     Menu(QStringLiteral("FileOpenCmd"));

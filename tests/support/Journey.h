@@ -46,6 +46,8 @@ public:
     void Key(const QKeySequence& keys);
     // Typed into the visible editor.
     void Type(const QString& text);
+    // Typed into a visible, enabled field of the window or its dialogs, by object name.
+    void TypeInto(const QString& objectName, const QString& text);
     // Pumps events for at least ms milliseconds.
     void Idle(int ms = 50);
     // File > Open with the open dialog answered by path.
