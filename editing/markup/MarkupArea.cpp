@@ -8,6 +8,7 @@
 #include "main/CompanionLibrary.h"
 #include "main/language/SafeFormat.h"
 #include "main/options/OptionsFile.h"
+#include "richview/PageEditor.h"
 #include "richview/PlainText.h"
 #include "richview/RichDocument.h"
 #include "synedit/Highlighters.h"
@@ -310,6 +311,11 @@ void TMainForm::Button89Click(QObject*) {
 // Whenever the markup editor is shown or hidden, the shared commands, the read-only state,
 // word wrap and the panes follow the surface the user now works in.
 void TMainForm::markupModeChanged() {
+    // The page stays under the markup editor: whatever focuses it focuses the editor.
+    const bool markup = MarkupEditorVisible();
+    const bool pageHadFocus = rve_2->hasFocus();
+    rve_2->setFocusProxy(markup ? SynEditor1 : nullptr);
+    if (pageHadFocus) (markup ? static_cast<QWidget*>(SynEditor1) : rve_2)->setFocus();
     SynEditor1->setReadOnly(CustomItem4->Checked());
     MarkupSurface->SetWordWrap(pere->Checked());
     Button89Click(Button89);

@@ -41,6 +41,7 @@ void TMainForm::UpdateUndoRedoItems() {
         SeSkinSpeedButton13->SetEnabled(CustomItem67->Enabled());
         RedoBtn->SetEnabled(EditRedoItem->Enabled());
         clickNamed("Button93");
+        ActionList2Update();
         return;
     }
     const richview::UndoType u = RichDoc->UndoAction();
@@ -54,6 +55,7 @@ void TMainForm::UpdateUndoRedoItems() {
     SeSkinSpeedButton13->SetEnabled(CustomItem67->Enabled());
     RedoBtn->SetEnabled(EditRedoItem->Enabled());
     clickNamed("Button93");
+    ActionList2Update();
 }
 
 void TMainForm::rve_2Change() {
@@ -65,6 +67,11 @@ void TMainForm::rve_2Change() {
 
 void TMainForm::rve_2Select() {
     AlignButtonsDirty = 1;
+    ActionList2Update();
+}
+
+// Copy and Cut follow the selection of the surface the user works in.
+void TMainForm::updateClipboardCommands() {
     const bool copyable = ActiveSurface().HasSelection();
     CustomItem70->SetEnabled(copyable);
     CustomItem69->SetEnabled(copyable);
@@ -73,7 +80,6 @@ void TMainForm::rve_2Select() {
     for (const char* name : {"MenuItem1", "MenuItem2", "TeItem1", "TeItem2"}) setNamedEnabled(name, copyable);
     for (const char* name : {"aSynCut1", "aSynCopy1"})
         if (auto* a = findChild<vcl::TAction*>(QString::fromLatin1(name))) a->SetEnabled(copyable);
-    ActionList2Update();
 }
 
 void TMainForm::writeCaretPane(int line, int column) {
@@ -139,6 +145,7 @@ void TMainForm::ActionList2Update() {
     const TEditingSurface& surface = ActiveSurface();
     const bool selection = surface.HasSelection();
     for (vcl::TAction* a : {EditCutCmd, EditCopyCmd, EditClearCmd}) a->SetEnabled(selection);
+    updateClipboardCommands();
     if (CustomItem36 && !ReadDefaultPrinterName().isEmpty()) CustomItem36->SetEnabled(selection);
     ShowMarkupCaretPosition();
     EditUndoCmd->SetEnabled(surface.CanUndo());

@@ -223,6 +223,14 @@ void Journey::Click(const QString& objectName) {
     Idle();
 }
 
+void Journey::DoubleClick(const QString& objectName) {
+    QWidget* w = Widget(objectName);
+    if (!w) return ADD_FAILURE() << "no visible control named " << objectName.toStdString();
+    if (!w->isEnabled()) return ADD_FAILURE() << objectName.toStdString() << " is disabled";
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    Idle();
+}
+
 void Journey::Key(const QKeySequence& keys) {
     if (!form_) return ADD_FAILURE() << "the window is not running";
     form_->activateWindow();

@@ -43,6 +43,7 @@ public:
     void Menu(const QString& objectName);
     // A visible, enabled widget by object name, clicked with the mouse.
     void Click(const QString& objectName);
+    void DoubleClick(const QString& objectName);
     void Key(const QKeySequence& keys);
     // Typed into the visible editor.
     void Type(const QString& text);

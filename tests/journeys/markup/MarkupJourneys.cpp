@@ -319,11 +319,11 @@ TEST(EditMenu, ReadOnlyRefusesTypingInBothModes) {
     j.Start();
     for (Mode mode : {Mode::Rich, Mode::Markup}) {
         openWith(j, mode, QStringLiteral("fixed"));
-        j.Menu(QStringLiteral("CustomItem4"));
+        j.DoubleClick(QStringLiteral("RzStatusPane4"));  // the "RO" pane
         ASSERT_TRUE(j.Window().CustomItem4->Checked()) << modeName(mode);
         j.Type(QStringLiteral("typed"));
         EXPECT_EQ(j.Text(), QStringLiteral("fixed")) << modeName(mode);
-        j.Menu(QStringLiteral("CustomItem4"));
+        j.DoubleClick(QStringLiteral("RzStatusPane4"));
         j.Type(QStringLiteral("x"));
         EXPECT_EQ(j.Text(), QStringLiteral("xfixed")) << modeName(mode);
     }
