@@ -9,7 +9,10 @@
 #include "richview/RichDocument.h"
 #include "text/Cp1251.h"
 #include "vcl/Dialogs.h"
+#include "win/IniFile.h"
 #include "win/Shell.h"
+
+#include <Qsci/qscilexerhtml.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -289,6 +292,36 @@ TEST(FindMenu, RichFindNextSelectsAndTheBrowseButtonsSearchForTheSameText) {
     exitDiscarding(j);
 }
 
+TEST(FindMenu, BrowseUpAndDownSearchForTheDialogsTextWithItsOptions) {
+    Journey j;
+    j.Start();
+    openWith(j, Mode::Rich, QStringLiteral("target start target end Target"));
+    j.Key(QKeySequence(QStringLiteral("Ctrl+Home")));
+    j.Menu(QStringLiteral("FindItem"));
+    j.TypeInto(QStringLiteral("FindEdit"), QStringLiteral("target"));
+    j.Click(QStringLiteral("MatchCase"));
+    j.Click(QStringLiteral("FindNextButton"));
+    const auto selection = [&j] {
+        const QTextCursor c = j.Window().rve_2->RichDocument()->TextCursor();
+        return std::make_pair(c.selectionStart(), c.selectedText());
+    };
+    EXPECT_EQ(selection(), std::make_pair(0, QStringLiteral("target")));
+    j.Click(QStringLiteral("CancelButton"));
+    j.Click(QStringLiteral("Navigation1"));
+    j.Click(QStringLiteral("BrowseObject6"));  // "Find"
+    j.Click(QStringLiteral("Navigation2"));    // down
+    EXPECT_EQ(selection(), std::make_pair(13, QStringLiteral("target")));
+    EXPECT_TRUE(j.boxes.shown.empty());
+    j.Click(QStringLiteral("Navigation2"));  // "Target" differs in case
+    ASSERT_EQ(j.boxes.shown.size(), 1u);
+    EXPECT_EQ(j.boxes.shown[0].text, QStringLiteral("Текст на найден"));
+    EXPECT_EQ(j.boxes.shown[0].caption, QStringLiteral("Search and Replace"));
+    EXPECT_EQ(selection(), std::make_pair(13, QStringLiteral("target")));  // the selection stays
+    j.Click(QStringLiteral("Navigation0"));  // up
+    EXPECT_EQ(selection(), std::make_pair(0, QStringLiteral("target")));
+    exitDiscarding(j);
+}
+
 TEST(EditMenu, ClipboardRoundTripFromTheMenuAndTheToolBarInBothModes) {
     Journey j;
     j.Start();
@@ -369,5 +402,41 @@ TEST(FormatMenu, WordWrapReachesTheMarkupEditor) {
     EXPECT_EQ(editor->wrapMode(), QsciScintilla::WrapNone);
     j.Menu(QStringLiteral("pere"));
     EXPECT_NE(editor->wrapMode(), QsciScintilla::WrapNone);
+    exitDiscarding(j);
+}
+
+TEST(Startup, MarkupColoursComeFromTheOptionsFile) {
+    Journey j;
+    j.Start();
+    exitDiscarding(j);
+    win::TIniFile ini(j.File(QStringLiteral("Options_Orvik.1.ini")));
+    ini.WriteInteger(QStringLiteral("WAB"), QStringLiteral("Color1"), 0x0000FF);  // red, as colours are stored
+    ini.WriteInteger(QStringLiteral("WAB"), QStringLiteral("Color2"), 0x00FF00);
+    ini.WriteInteger(QStringLiteral("WAB"), QStringLiteral("Color3"), 0xFF0000);
+    j.Start();
+    openWith(j, Mode::Markup, QStringLiteral("<b class=\"x\">text</b>"));
+    QsciLexer* html = j.Window().SynEditor1->Highlighter();
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(html->color(QsciLexerHTML::Default), QColor(255, 0, 0));
+    EXPECT_EQ(html->color(QsciLexerHTML::Tag), QColor(0, 255, 0));
+    EXPECT_EQ(html->color(QsciLexerHTML::HTMLDoubleQuotedString), QColor(0, 0, 255));
+    exitDiscarding(j);
+}
+
+TEST(RichPage, AnAddressTypedBeforeASpaceBecomesALinkAndTheSpaceDoesNot) {
+    Journey j;
+    j.Start();
+    openWith(j, Mode::Rich, QString(), QStringLiteral("links"));
+    j.Type(QStringLiteral("see www.example.org now"));
+    EXPECT_EQ(j.Text(), QStringLiteral("see www.example.org now"));
+    QString linked, target;
+    const QTextBlock block = j.Window().rve_2->RichDocument()->Document()->begin();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (!it.fragment().charFormat().isAnchor()) continue;
+        linked += it.fragment().text();
+        target = it.fragment().charFormat().anchorHref();
+    }
+    EXPECT_EQ(linked, QStringLiteral("www.example.org"));
+    EXPECT_EQ(target, QStringLiteral("http://www.example.org"));
     exitDiscarding(j);
 }
