@@ -78,6 +78,8 @@ public:
 
 private:
     void settle();
+    // The visible, enabled widget of that name; fails the test and answers null otherwise.
+    QWidget* usable(const QString& objectName) const;
     QAction* reachableAction(const QString& objectName) const;
     void watch();
     QTemporaryDir root_;
