@@ -6,11 +6,7 @@
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
 #include "vcl/ShortCuts.h"
-#ifdef ORVIK_MARKUP_AREA
-#include "editing/markup/SynEditor.h"
-#endif
 
-#include <algorithm>
 
 namespace {
 
@@ -46,21 +42,6 @@ void TMainForm::createFindArea() {
     ReplaceItem = item("ReplaceItem");
     BindFindCommands(MarkupEditorVisible());
     createInsertTools();
-#ifdef ORVIK_MARKUP_AREA
-    // The markup editor's side of the insert tools, go to line and bookmarks.
-    if (SynEditor1) {
-        MarkupSurfaceHooks.ReplaceSelection = [this](const QString& text) { SynEditor1->SetSelText(text); };
-        MarkupSurfaceHooks.SetBookmark1 = [this] { SynEditor1->SetBookmark(1, SynEditor1->CaretY() - 1); };
-        MarkupSurfaceHooks.GotoBookmark1 = [this] { SynEditor1->GotoBookmark(1); };
-        MarkupSurfaceHooks.CaretToLine = [this](int lineFromOne) {
-            const int line = std::clamp(lineFromOne - 1, 0, std::max(0, SynEditor1->LineCount() - 1));
-            SynEditor1->setCursorPosition(line, 0);
-            SynEditor1->setFocus();
-        };
-        MarkupSurfaceHooks.LineCount = [this] { return SynEditor1->LineCount(); };
-        MarkupSurfaceHooks.Focus = [this] { SynEditor1->setFocus(); };
-    }
-#endif
 }
 
 void TMainForm::ShowFindDialog(bool replace) {

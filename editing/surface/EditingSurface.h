@@ -25,6 +25,8 @@ public:
     virtual QString WholeText() const = 0;
     // The selection, or the whole text when nothing is selected, replaced in one undo step.
     virtual void ReplaceText(const QString& text) = 0;
+    // Replaces the selection, or goes in at the caret.
+    virtual void InsertText(const QString& text) = 0;
     // The selection, or the whole text, rewritten in one undo step; where the surface has
     // formatting, every run keeps its own.
     virtual void RewriteText(const Rewrite& rewrite) = 0;

@@ -20,6 +20,8 @@ void TMarkupSurface::ReplaceText(const QString& text) {
     editor_.endUndoAction();
 }
 
+void TMarkupSurface::InsertText(const QString& text) { editor_.SetSelText(text); }
+
 void TMarkupSurface::RewriteText(const Rewrite& rewrite) {
     if (editor_.isReadOnly()) return;
     if (!HasSelection()) {

@@ -42,6 +42,11 @@ void TRichSurface::ReplaceText(const QString& text) {
     scrollToTop();
 }
 
+void TRichSurface::InsertText(const QString& text) {
+    doc_.InsertText(text);
+    page_.viewport()->update();
+}
+
 void TRichSurface::RewriteText(const Rewrite& rewrite) {
     const QTextCursor caret = doc_.TextCursor();
     const bool selection = caret.hasSelection();

@@ -20,6 +20,7 @@ public:
     QString SelectedText() const override;
     QString WholeText() const override;
     void ReplaceText(const QString& text) override;
+    void InsertText(const QString& text) override;
     void RewriteText(const Rewrite& rewrite) override;
     int WordCount() const override;
     TextStatistics Statistics() const override;
@@ -57,6 +58,7 @@ public:
     QString SelectedText() const override;
     QString WholeText() const override;
     void ReplaceText(const QString& text) override;
+    void InsertText(const QString& text) override;
     void RewriteText(const Rewrite& rewrite) override;
     int WordCount() const override;
     TextStatistics Statistics() const override;

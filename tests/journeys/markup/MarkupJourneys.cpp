@@ -3,6 +3,7 @@
 #include "Journey.h"
 
 #include "documents/SaveQuestion.h"
+#include "editing/find/InsertWindows.h"
 #include "editing/markup/SynEditor.h"
 #include "editing/texttools/Statistics.h"
 #include "richview/PageEditor.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
@@ -402,6 +405,31 @@ TEST(FormatMenu, WordWrapReachesTheMarkupEditor) {
     EXPECT_EQ(editor->wrapMode(), QsciScintilla::WrapNone);
     j.Menu(QStringLiteral("pere"));
     EXPECT_NE(editor->wrapMode(), QsciScintilla::WrapNone);
+    exitDiscarding(j);
+}
+
+TEST(EditMenu, InsertsGoToLineAndBookmarkOneWorkInTheMarkupEditor) {
+    Journey j;
+    j.Start();
+    openWith(j, Mode::Markup, QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+    auto* editor = j.Window().SynEditor1;
+    j.Key(QKeySequence(QStringLiteral("Ctrl+Home")));
+    j.Menu(QStringLiteral("CustomItem8"));  // the time, at the caret
+    EXPECT_TRUE(j.Text().contains(QRegularExpression(QStringLiteral("^\\d+:\\d\\d:\\d\\done\r\n")))) << j.Text().toStdString();
+    EXPECT_TRUE(j.Window().rve_2->RichDocument()->GetPlainText().isEmpty());  // nothing went to the hidden page
+    j.modals.Then([](vcl::TForm& f) {
+        auto& w = static_cast<TPass_links&>(f);
+        EXPECT_EQ(w.Edit1->maximum(), 5);  // line count + 1
+        w.Edit1->setValue(3);
+        w.Button1->Click();
+    });
+    j.Menu(QStringLiteral("per"));
+    EXPECT_EQ(editor->CaretY(), 2);  // line N - 1
+    j.Menu(QStringLiteral("instbook"));
+    j.Key(QKeySequence(QStringLiteral("Ctrl+End")));
+    EXPECT_EQ(editor->CaretY(), 4);
+    j.Menu(QStringLiteral("perebook"));
+    EXPECT_EQ(editor->CaretY(), 2);
     exitDiscarding(j);
 }
 
