@@ -3,6 +3,7 @@
 #include "Journey.h"
 
 #include "documents/SaveQuestion.h"
+#include "documents/core/DocumentRules.h"
 #include "editing/find/InsertWindows.h"
 #include "editing/markup/SynEditor.h"
 #include "editing/texttools/Statistics.h"
@@ -41,7 +42,8 @@ QString cp(std::initializer_list<unsigned char> bytes) {
 
 // The changed document is not kept: No to the save question, when there will be one.
 void discardChanges(Journey& j) {
-    if (j.Window().DocumentModified() || j.Window().MarkupEditorModified())
+    const TMainForm& w = j.Window();
+    if (documents::SaveQuestionNeeded(w.DocumentModified(), w.MarkupEditorVisible(), w.MarkupEditorModified()))
         j.modals.Then([](vcl::TForm& f) { static_cast<TConf_info&>(f).Button2->Click(); });
 }
 
@@ -418,7 +420,9 @@ TEST(EditMenu, InsertsGoToLineAndBookmarkOneWorkInTheMarkupEditor) {
     EXPECT_TRUE(j.Text().contains(QRegularExpression(QStringLiteral("^\\d+:\\d\\d:\\d\\done\r\n")))) << j.Text().toStdString();
     EXPECT_TRUE(j.Window().rve_2->RichDocument()->GetPlainText().isEmpty());  // nothing went to the hidden page
     j.modals.Then([](vcl::TForm& f) {
-        auto& w = static_cast<TPass_links&>(f);
+        auto* pass = dynamic_cast<TPass_links*>(&f);
+        ASSERT_NE(pass, nullptr) << f.objectName().toStdString();
+        auto& w = *pass;
         EXPECT_EQ(w.Edit1->maximum(), 5);  // line count + 1
         w.Edit1->setValue(3);
         w.Button1->Click();
