@@ -80,6 +80,7 @@ private:
     void settle();
     // The visible, enabled widget of that name; fails the test and answers null otherwise.
     QWidget* usable(const QString& objectName) const;
+    void activate();
     QAction* reachableAction(const QString& objectName) const;
     void watch();
     QTemporaryDir root_;
