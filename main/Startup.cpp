@@ -68,15 +68,7 @@ void TMainForm::Timer6Timer(QObject*) {
         OptWABColor2 = options::ReadInt(ini, options::OptionId::WABColor2);
         OptWABColor3 = options::ReadInt(ini, options::OptionId::WABColor3);
     }
-    if (auto* html = qobject_cast<QsciLexerHTML*>(SynHTMLSyn1)) {
-        const QColor text = vcl::ColorToQColor(OptWABColor1);
-        html->setColor(text, QsciLexerHTML::Default);
-        html->setColor(text, QsciLexerHTML::OtherInTag);
-        html->setColor(vcl::ColorToQColor(OptWABColor2), QsciLexerHTML::Tag);
-        for (int valueStyle : {QsciLexerHTML::HTMLDoubleQuotedString, QsciLexerHTML::HTMLSingleQuotedString,
-                               QsciLexerHTML::HTMLValue, QsciLexerHTML::HTMLNumber})
-            html->setColor(vcl::ColorToQColor(OptWABColor3), valueStyle);
-    }
+    ApplyMarkupColours();
     RzGlyphStatus1->SetGlyph(QStringLiteral("GOODTEXT"));
     RzGlyphStatus1->SetHint(LngSpelling85);
     Button14->Click();

@@ -3,11 +3,15 @@
 #include "DateFormats.h"
 #include "InsertWindows.h"
 #include "main/MainForm.h"
+#include "editing/markup/SynEditor.h"
+#include "editing/surface/EditingSurface.h"
 #include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
 #include "richview/PageEditor.h"
 #include "richview/PlainText.h"
 #include "richview/RichDocument.h"
+
+#include <algorithm>
 #include "richview/Rtf.h"
 #include "text/Cp1251.h"
 #include "vcl/Dialogs.h"
@@ -118,14 +122,7 @@ void TMainForm::createInsertTools() {
     Button95->Click();
 }
 
-void TMainForm::InsertIntoActiveSurface(const QString& text) {
-    if (MarkupEditorVisible()) {
-        if (MarkupSurfaceHooks.ReplaceSelection) MarkupSurfaceHooks.ReplaceSelection(text);
-        return;
-    }
-    RichDoc->InsertText(text);
-    rve_2->viewport()->update();
-}
+void TMainForm::InsertIntoActiveSurface(const QString& text) { ActiveSurface().InsertText(text); }
 
 void TMainForm::vreClick(QObject*) { InsertIntoActiveSurface(findtools::LongTimeText(QTime::currentTime())); }
 
@@ -178,11 +175,7 @@ void TMainForm::CustomItem10Click(QObject* sender) {
     auto* item = qobject_cast<vcl::TMenuItem*>(sender);
     if (!item) return;
     InsertIntoActiveSurface(item->Caption());
-    if (MarkupEditorVisible()) {
-        if (MarkupSurfaceHooks.Focus) MarkupSurfaceHooks.Focus();
-    } else {
-        rve_2->setFocus();
-    }
+    ActiveSurface().Widget()->setFocus();
 }
 
 void TMainForm::CustomItem117Click(QObject* sender) {
@@ -238,11 +231,14 @@ void TMainForm::perClick(QObject*) {
     {
         AutosavePause pause(this);
         const bool markup = MarkupEditorVisible();
-        const int maxLine = markup && MarkupSurfaceHooks.LineCount ? MarkupSurfaceHooks.LineCount() + 1 : 0;
+        const int maxLine = markup ? SynEditor1->LineCount() + 1 : 0;
         TPass_links window(this, language::LanguageFilePath(OptLangAll), maxLine);
         window.OnOk = [this, markup](int n) {
             GoToLineNumber = n - 1;
-            if (markup && MarkupSurfaceHooks.CaretToLine) MarkupSurfaceHooks.CaretToLine(n - 1);
+            if (!markup) return;
+            const int line = std::clamp(n - 2, 0, std::max(0, SynEditor1->LineCount() - 1));
+            SynEditor1->setCursorPosition(line, 0);
+            SynEditor1->setFocus();
         };
         window.ShowModal();
     }
@@ -264,9 +260,10 @@ void TMainForm::GoToRichViewLine(int line) {
 }
 
 void TMainForm::instbookClick(QObject*) {
-    if (MarkupEditorVisible() && MarkupSurfaceHooks.SetBookmark1) MarkupSurfaceHooks.SetBookmark1();
+    // Bookmark 1 of the markup editor; the page has none.
+    if (MarkupEditorVisible()) SynEditor1->SetBookmark(1, SynEditor1->CaretY() - 1);
 }
 
 void TMainForm::perebookClick(QObject*) {
-    if (MarkupEditorVisible() && MarkupSurfaceHooks.GotoBookmark1) MarkupSurfaceHooks.GotoBookmark1();
+    if (MarkupEditorVisible()) SynEditor1->GotoBookmark(1);
 }

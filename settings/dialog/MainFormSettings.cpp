@@ -152,8 +152,10 @@ public:
     }
     void SetValue(const QString& name, int value) override {
         if (bool* flag = flagOf(form_, name)) *flag = value != 0;
-        else if (int* number = numberOf(form_, name)) *number = value;
-        else if (name == QLatin1String("SeSkinRadioGroup1")) {
+        else if (int* number = numberOf(form_, name)) {
+            *number = value;
+            if (name.startsWith(QLatin1String("OptWABColor"))) form_.ApplyMarkupColours();
+        } else if (name == QLatin1String("SeSkinRadioGroup1")) {
             if (QAbstractButton* b = form_.SeSkinRadioGroup1->button(value)) b->setChecked(true);
         } else if (name.endsWith(QLatin1String(".Enabled"))) {
             const QString control = name.chopped(8);

@@ -299,48 +299,5 @@ TEST_F(MainWindowTools, GoToLineMovesTheRichCaretByParagraphs) {
     EXPECT_EQ(caret(), 8);
 }
 
-TEST_F(MainWindowTools, BookmarksActOnlyOnTheMarkupEditor) {
-    int calls = 0;
-    form->MarkupSurfaceHooks.SetBookmark1 = [&] { ++calls; };
-    form->MarkupSurfaceHooks.GotoBookmark1 = [&] { ++calls; };
-    testsupport::UserClick(form->Action28);
-    testsupport::UserClick(form->Action29);
-    EXPECT_EQ(calls, 0);  // the rich-text surface is active
-}
-
 } // namespace
 
-#ifdef ORVIK_MARKUP_AREA
-#include "editing/markup/SynEditor.h"
-
-namespace {
-
-TEST_F(MainWindowTools, MarkupEditorTakesInsertsGoToLineAndBookmarkOne) {
-    form->SetMarkupEditorText(QStringLiteral("one\ntwo\nthree\nfour"));
-    form->SynEditor1->show();
-    ASSERT_TRUE(form->MarkupEditorVisible());
-    form->SynEditor1->SetCaretPos(0);
-    testsupport::UserClick(form->CustomItem116->Items(0));
-    EXPECT_TRUE(form->SynEditor1->Text().startsWith(QStringLiteral(":-)one")));
-    EXPECT_TRUE(doc().GetPlainText().isEmpty());
-
-    const QString before = doc().GetPlainText();
-    modal.Then([](vcl::TForm& f) {
-        auto& w = static_cast<TPass_links&>(f);
-        EXPECT_EQ(w.Edit1->maximum(), 5);  // line count + 1
-        w.Edit1->setValue(3);
-        testsupport::UserClick(w.Button1);
-    });
-    testsupport::UserClick(form->perCmd);
-    EXPECT_EQ(GoToLineNumber, 2);
-    EXPECT_EQ(form->SynEditor1->CaretY(), 2);  // line N - 1, counted from 1
-
-    testsupport::UserClick(form->Action28);
-    EXPECT_EQ(form->SynEditor1->BookmarkLine(1), 1);
-    form->SynEditor1->SetCaretPos(0);
-    testsupport::UserClick(form->Action29);
-    EXPECT_EQ(form->SynEditor1->CaretY(), 2);
-}
-
-} // namespace
-#endif

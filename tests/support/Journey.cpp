@@ -222,11 +222,20 @@ QWidget* Journey::Widget(const QString& objectName) const {
     return nullptr;
 }
 
-void Journey::Click(const QString& objectName) {
+QWidget* Journey::usable(const QString& objectName) const {
     QWidget* w = Widget(objectName);
-    if (!w) return ADD_FAILURE() << "no visible control named " << objectName.toStdString();
-    if (!w->isEnabled()) return ADD_FAILURE() << objectName.toStdString() << " is disabled";
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    if (!w) ADD_FAILURE() << "no visible control named " << objectName.toStdString();
+    else if (!w->isEnabled()) ADD_FAILURE() << objectName.toStdString() << " is disabled";
+    return w && w->isEnabled() ? w : nullptr;
+}
+
+void Journey::Click(const QString& objectName) {
+    if (QWidget* w = usable(objectName)) QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    Idle();
+}
+
+void Journey::DoubleClick(const QString& objectName) {
+    if (QWidget* w = usable(objectName)) QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     Idle();
 }
 
@@ -263,6 +272,14 @@ void Journey::Type(const QString& text) {
     activate();
     editor->setFocus();
     QTest::keyClicks(editor, text);
+    Idle();
+}
+
+void Journey::TypeInto(const QString& objectName, const QString& text) {
+    QWidget* w = usable(objectName);
+    if (!w) return;
+    w->setFocus();
+    QTest::keyClicks(w, text);
     Idle();
 }
 
