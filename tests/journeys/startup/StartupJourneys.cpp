@@ -20,8 +20,6 @@
 #include <Qsci/qscilexerhtml.h>
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 using testsupport::Journey;
 
 namespace {
@@ -153,7 +151,7 @@ TEST(Restarts, AStartWithoutTheLibraryLeavesTheStoredValuesForTheNextStart) {
     const QString library = j.File(QStringLiteral("libvaskel.so"));
     ASSERT_TRUE(QFile::rename(library, library + QStringLiteral(".away")));
     j.Start();
-    EXPECT_GE(boxesCaptioned(j, QString()) + int(j.boxes.shown.size()), 1);  // the missing library is told
+    EXPECT_FALSE(j.boxes.shown.empty());  // the missing library is told
     j.Exit();
     EXPECT_EQ(storedOptions(j), before);
 
@@ -194,7 +192,8 @@ TEST(UnwritableOptions, ToldOnceTheDocumentIsSavedAndTheProgramEnds) {
     j.Start();
     EXPECT_EQ(boxesCaptioned(j, kUnwritableCaption), 1);
     EXPECT_EQ(j.boxes.shown.size(), 1u);
-    for (const auto& box : j.boxes.shown) std::cout << box.caption.toStdString() << ": " << box.text.toStdString() << '\n';
+    for (const auto& box : j.boxes.shown)
+        if (box.caption != kUnwritableCaption) ADD_FAILURE() << box.caption.toStdString() << ": " << box.text.toStdString();
     // The interface texts come from the language file (the built-in untitled name is "Document").
     EXPECT_TRUE(j.Caption().startsWith(QStringLiteral("Документ - Orvik.1"))) << j.Caption().toStdString();
 
