@@ -40,7 +40,7 @@ private:
             ++unanswered;
             return std::nullopt;
         }
-        auto a = queue.front();
+        std::optional<T> a = std::move(queue.front());
         queue.pop_front();
         return a;
     }
