@@ -183,10 +183,13 @@ void TOptions_editor::buildPages() {
     SeSkinButton6->SetCaption(QStringLiteral("Apply"));
     SeSkinButton4->SetCaption(QStringLiteral("OK"));
     SeSkinButton5->SetCaption(QStringLiteral("Cancel"));
-    SeSkinButton4->ModalResult = vcl::mrCancel;
+    // OK closes only once Apply has gone through: a refused field keeps the dialog open.
     SeSkinButton5->ModalResult = vcl::mrCancel;
     SeSkinButton6->OnClick = [this](QObject* s) { SeSkinButton1Click(s); };
-    SeSkinButton4->OnClick = [this](QObject* s) { SeSkinButton1Click(s); };
+    SeSkinButton4->OnClick = [this](QObject* s) {
+        SeSkinButton1Click(s);
+        SetModalResult(vcl::mrCancel);
+    };
     SeSkinButton5->OnClick = [this](QObject* s) { SeSkinTabContro12222Change(s); };
     for (vcl::TButton* b : {SeSkinButton6, SeSkinButton4, SeSkinButton5}) buttons->addWidget(b->Widget());
     outer->addLayout(buttons);
@@ -374,6 +377,15 @@ void TOptions_editor::ShowPage(int page) {
 
 int TOptions_editor::CurrentPage() const { return notebook_->currentIndex(); }
 
+void TOptions_editor::showControl(vcl::TControl* control) {
+    QWidget* w = control ? control->Widget() : nullptr;
+    if (!w) return;
+    for (int i = 0; i < notebook_->count(); ++i)
+        if (notebook_->widget(i)->isAncestorOf(w)) ShowPage(i);
+    for (int i = 0; i < interfaceTabs_->count(); ++i)
+        if (interfaceTabs_->widget(i)->isAncestorOf(w)) interfaceTabs_->setCurrentIndex(i);
+}
+
 void TOptions_editor::FormCreate(QObject*) {
     DialogUnitState& unit = UnitState();
     unit.ThemePreviewState = 0;
@@ -414,7 +426,8 @@ void TOptions_editor::FormCreate(QObject*) {
     const bool autosave = host_.Checked(QStringLiteral("avt"));
     Control(QStringLiteral("SeSkinEdit16"))->SetEnabled(autosave);
     Button11Click(this);
-    fontind->SetItemIndex(host_.Value(QStringLiteral("ListBox1")));
+    // The stored font by its name: indexes follow the fonts installed.
+    fontind->SetCaption(options::OpenOptions().ReadString("porametr", "fontind.Text", QStringLiteral("Arial")));
     Label48Click(this);
     Timer6 = new vcl::TTimer(this, QStringLiteral("Timer6"), 800, true);
     Timer6->OnTimer = [this](QObject* s) { Timer6Timer(s); };
@@ -615,11 +628,43 @@ void TOptions_editor::applyTexts() {
 }
 
 void TOptions_editor::SeSkinButton1Click(QObject*) {
+    if (!CheckNumberFields()) vcl::Abort();
+    // One write of the options file, and none when a step fails.
+    win::TIniWriteBatch batch(options::OptionsFilePath());
+    applySettings();
+    batch.Commit();
+}
+
+bool TOptions_editor::CheckNumberFields() {
+    const FieldRange* bad = FirstBadField(CurrentValues());
+    if (!bad) return true;
+    const QString control = QString::fromLatin1(bad->control);
+    // The field's label names it, with its range unless the label shows one.
+    QString name = control;
+    for (const FieldLabel& l : kLabels)
+        if (control == QLatin1String(l.control))
+            if (const auto it = labels_.find(QString::fromLatin1(l.label)); it != labels_.end()) name = it->second->text();
+    const QString range = QStringLiteral("%1..%2").arg(bad->low).arg(bad->high);
+    if (!name.contains(range)) name += QStringLiteral(" (") + range + QLatin1Char(')');
+    const DialogTexts texts = ReadDialogTexts(DialogLanguagePath());
+    vcl::TControl* field = Control(control);
+    showControl(field);
+    vcl::MessageBox(name + QStringLiteral(": \"") + field->Caption() + QStringLiteral("\"\r") + TextOf(texts, "Another", "28"),
+                    TextOf(texts, "Security", "49"), vcl::MB_OK | vcl::MB_ICONERROR,
+                    host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0);
+    if (QWidget* w = field->Widget()) w->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TOptions_editor::applySettings() {
     ApplyPendingLanguage();
     DialogUnitState& unit = UnitState();
     win::TIniFile ini = options::OpenOptions();
     if (Box("TeGroupBox1")->Checked()) ini.WriteString("Chick", "Certificate", QString());
     PageValues values = CurrentValues();
+    // A stored font that is not installed keeps its stored index.
+    if (values.at(QStringLiteral("fontind")) == QLatin1String("-1")) values.erase(QStringLiteral("fontind"));
+    if (values.at(QStringLiteral("fontind.Text")).isEmpty()) values.erase(QStringLiteral("fontind.Text"));
 
     const RestartMarks marks = CheckRestart(
         ini, values, {host_.Value(QStringLiteral("OptPorametrDragAcceptFiles")) != 0, unit.DlgSkinsEverywhere});

@@ -54,7 +54,10 @@ public:
     void FormCreate(QObject* sender);
     void ReadConfiguration223();
     void ReadConfigurationla();
-    void SeSkinButton1Click(QObject* sender);          // Apply
+    void SeSkinButton1Click(QObject* sender);          // Apply; a bad number field stops it silently
+    // Every number field against its range; a bad one is named in a message and takes the
+    // focus, and false is returned.
+    bool CheckNumberFields();
     void SeSkinTabContro12222Change(QObject* sender);  // Cancel
     void FormCloseQuery(QObject* sender, bool& canClose);
     void FormClose(QObject* sender, vcl::TCloseAction& action);
@@ -143,6 +146,8 @@ public:
 
 private:
     void buildPages();
+    void applySettings();
+    void showControl(vcl::TControl* control);
     void buildShortcutPage(QWidget* page);
     void buildMarkupPreview(QWidget* page);
     void buildInformationPage(QWidget* page);

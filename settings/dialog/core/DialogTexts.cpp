@@ -159,6 +159,8 @@ constexpr std::array kTexts{
               "this mistake has been automatically corrected. It is necessary reboot the editor?",
               ""},
     TextField{"", "Parameters", "67", "Стиль", ""},
+    TextField{"", "Security", "49", "Ошибка", ""},
+    TextField{"", "Another", "28", "Invalid value of number.", ""},
 };
 
 QString keyOf(const TextField& f) {

@@ -329,8 +329,12 @@ void TOptions_editor::Timer9Timer(QObject*) {
 }
 
 void TOptions_editor::Edit40Change(QObject*) {
-    // A box without a number stops here with the conversion error, before anything is stored.
-    const int n = settingsdlg::StrToInt(Control(QStringLiteral("Edit40"))->Caption());
+    // Only a size within the spin range is shown and stored; while the user is still typing
+    // (an empty box, a number out of range) nothing happens, and Apply names the field.
+    bool ok = false;
+    const QString text = Control(QStringLiteral("Edit40"))->Caption();
+    const int n = text.toInt(&ok);
+    if (!ok || text.trimmed() != text || n < 0 || n > 20) return;
     UnitState().DlgMenuShadow = n;
     {
         win::TIniFile ini = options::OpenOptions();
@@ -344,7 +348,8 @@ void TOptions_editor::Edit40Change(QObject*) {
 }
 
 void TOptions_editor::Edit39KeyPress(QObject*, QChar& key) {
-    if (key == QChar(0x7f)) return;  // Delete is a key, not a typed character: it edits as usual
+    // Backspace, Delete and the control keys (Ctrl+A, Ctrl+V...) edit as usual.
+    if (key.unicode() < 0x20 || key == QChar(0x7f)) return;
     const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
     if (!digit && QString(key) != QLocale().decimalPoint()) key = QChar();
 }
