@@ -8,6 +8,7 @@
 #include "vcl/ShortCuts.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Menus.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
 
@@ -192,6 +193,15 @@ void TOptions_editor::buildPages() {
     };
     SeSkinButton5->OnClick = [this](QObject* s) { SeSkinTabContro12222Change(s); };
     for (vcl::TButton* b : {SeSkinButton6, SeSkinButton4, SeSkinButton5}) buttons->addWidget(b->Widget());
+    // Esc and Alt+F4 cancel.
+    zak = new vcl::TAction(this, QStringLiteral("zak"));
+    zak->SetShortCut(27);
+    Action1 = new vcl::TAction(this, QStringLiteral("Action1"));
+    Action1->SetShortCut(32883);
+    for (vcl::TAction* a : {zak, Action1}) {
+        a->OnExecute = [this](QObject* s) { SeSkinTabContro12222Change(s); };
+        a->AttachTo(this);
+    }
     outer->addLayout(buttons);
     setCentralWidget(central);
 
@@ -333,8 +343,8 @@ PageValues TOptions_editor::CurrentValues() const {
         else values[name] = control->Caption();
     }
     values[QStringLiteral("fontind.Text")] = Control(QStringLiteral("fontind"))->Caption();
-    values[QStringLiteral("TreeNode0")] = tree_->topLevelItem(0)->isExpanded() ? "1" : "0";
-    values[QStringLiteral("TreeNode3")] = tree_->topLevelItem(2)->isExpanded() ? "1" : "0";
+    values[QStringLiteral("TreeNode0")] = nodeOfPage(0)->isExpanded() ? "1" : "0";
+    values[QStringLiteral("TreeNode3")] = nodeOfPage(3)->isExpanded() ? "1" : "0";
     return values;
 }
 
@@ -358,9 +368,9 @@ void TOptions_editor::SetValues(const PageValues& values) {
     if (const auto it = values.find(QStringLiteral("fontind.Text")); it != values.end())
         Control(QStringLiteral("fontind"))->SetCaption(it->second);
     if (const auto it = values.find(QStringLiteral("TreeNode0")); it != values.end())
-        tree_->topLevelItem(0)->setExpanded(isTrue(it->second));
+        nodeOfPage(0)->setExpanded(isTrue(it->second));
     if (const auto it = values.find(QStringLiteral("TreeNode3")); it != values.end())
-        tree_->topLevelItem(2)->setExpanded(isTrue(it->second));
+        nodeOfPage(3)->setExpanded(isTrue(it->second));
 }
 
 void TOptions_editor::ShowPage(int page) {
@@ -376,6 +386,13 @@ void TOptions_editor::ShowPage(int page) {
 }
 
 int TOptions_editor::CurrentPage() const { return notebook_->currentIndex(); }
+
+QTreeWidgetItem* TOptions_editor::nodeOfPage(int page) const {
+    const PageNode* node = NodeForPage(page);
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+        if (node && (*it)->data(0, Qt::UserRole).toInt() == node->stateIndex) return *it;
+    return tree_->topLevelItem(0);
+}
 
 void TOptions_editor::showControl(vcl::TControl* control) {
     QWidget* w = control ? control->Widget() : nullptr;

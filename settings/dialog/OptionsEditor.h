@@ -14,6 +14,10 @@
 
 class QStackedWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
+namespace vcl {
+class TAction;
+}
 class QTabWidget;
 class QLabel;
 class QKeySequenceEdit;
@@ -129,6 +133,7 @@ public:
     QString PageTitle() const;
 
     vcl::TButton *SeSkinButton6, *SeSkinButton4, *SeSkinButton5, *SeSkinButton1, *Button15, *Button16;
+    vcl::TAction *zak = nullptr, *Action1 = nullptr;  // Esc and Alt+F4: Cancel
     // The shortcut page: the commands, the editor of the selected one, one code per command.
     vcl::TListBox* ListBox1 = nullptr;
     QKeySequenceEdit* HotKey37 = nullptr;
@@ -148,6 +153,7 @@ private:
     void buildPages();
     void applySettings();
     void showControl(vcl::TControl* control);
+    QTreeWidgetItem* nodeOfPage(int page) const;
     void buildShortcutPage(QWidget* page);
     void buildMarkupPreview(QWidget* page);
     void buildInformationPage(QWidget* page);

@@ -137,7 +137,11 @@ PageValues ReadPageValues(const win::TIniFile& ini, const PageValues& current) {
         const QString section = text(f.section), key = text(f.key), control = text(f.control);
         switch (f.kind) {
         case K::Bool: {
-            const bool on = ini.ReadBool(section, key, QString::fromLatin1(f.readDefault) == QLatin1String("1"));
+            bool on = ini.ReadBool(section, key, QString::fromLatin1(f.readDefault) == QLatin1String("1"));
+            // The component-state store keeps its check boxes as "True" and "False".
+            const QString word = ini.ReadString(section, key, QString());
+            if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) on = true;
+            if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) on = false;
             // Radio buttons of one group: a button read as on clears the others.
             if (on && isAnimationButton(control))
                 for (const char* other : kAnimationButtons) values[text(other)] = QStringLiteral("0");
@@ -204,7 +208,12 @@ void WritePageValues(win::TIniFile& ini, const PageValues& values) {
         if (it == values.end()) continue;  // the caller had nothing to write for it
         const QString section = text(f.section), key = text(f.key);
         switch (f.kind) {
-        case K::Bool: ini.WriteBool(section, key, it->second == QLatin1String("1")); break;
+        case K::Bool:
+            if (key.endsWith(QLatin1String(".Checked")))
+                ini.WriteString(section, key, it->second == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False"));
+            else
+                ini.WriteBool(section, key, it->second == QLatin1String("1"));
+            break;
         case K::Int:
         case K::Colour: ini.WriteInteger(section, key, StrToInt(it->second)); break;
         case K::Text: ini.WriteString(section, key, it->second); break;

@@ -1,0 +1,164 @@
+// The settings dialog as a user meets it: opened from the Service menu, pages chosen in the
+// tree, values typed, Apply, OK, Cancel and Esc, and the program started again.
+#include "Journey.h"
+#include "SettingsDialogUser.h"
+
+#include "settings/dialog/OptionsEditor.h"
+#include "win/IniFile.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using testsupport::Journey;
+using testsupport::ReadFile;
+using namespace settingsjourney;
+
+namespace {
+
+QString options(const Journey& j) { return j.File(QStringLiteral("Options_Orvik.1.ini")); }
+
+QString stored(const Journey& j, const char* section, const char* key) {
+    return win::TIniFile(options(j)).ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<none>"));
+}
+
+// Opens the dialog from the menu and runs `act` in it while it is shown.
+void InDialog(Journey& j, std::function<void(QWidget&)> act) {
+    j.modals.Then([act](vcl::TForm& f) { act(f); });
+    j.Menu(QStringLiteral("CustomItem512"));
+}
+
+// The lines of `after` that `before` lacks, for a readable failure.
+std::string changedLines(const QByteArray& before, const QByteArray& after) {
+    const QList<QByteArray> old = before.split('\n');
+    std::string out;
+    for (const QByteArray& line : after.split('\n'))
+        if (!old.contains(line)) out += line.trimmed().toStdString() + "; ";
+    return out;
+}
+
+QString text(QWidget& dialog, const char* name) {
+    if (auto* edit = qobject_cast<QLineEdit*>(Visible(dialog, QString::fromLatin1(name)))) return edit->text();
+    return QStringLiteral("<hidden>");
+}
+
+} // namespace
+
+TEST(SettingsDialog, OpeningAndClosingChangesNothing) {
+    Journey j;
+    j.Start();
+    const QString fontBox = j.Window().FontName_ch->Caption();
+    const QString font = stored(j, "porametr", "fontind.Text");
+    const QString fontIndex = stored(j, "porametr", "fontind.ItemIndex");
+    // The first OK adds the keys the fresh options file lacks and stores what the window
+    // keeps in its controls; it changes no setting and asks for no restart.
+    InDialog(j, [](QWidget& d) { Click(d, QStringLiteral("SeSkinButton4")); });
+    EXPECT_TRUE(j.boxes.shown.empty()) << j.boxes.shown.front().text.toStdString();
+    EXPECT_EQ(stored(j, "porametr", "fontind.Text"), font);
+    EXPECT_EQ(stored(j, "porametr", "fontind.ItemIndex"), fontIndex);
+    EXPECT_EQ(j.Window().FontName_ch->Caption(), fontBox);
+    const QByteArray before = ReadFile(options(j));
+    struct Way {
+        const char* name;
+        std::function<void(QWidget&)> close;
+    };
+    const Way ways[] = {
+        {"Cancel", [](QWidget& d) { Click(d, QStringLiteral("SeSkinButton5")); }},
+        {"OK", [](QWidget& d) { Click(d, QStringLiteral("SeSkinButton4")); }},
+        {"Apply, then Esc",
+         [](QWidget& d) {
+             Click(d, QStringLiteral("SeSkinButton6"));
+             QTest::keyClick(&d, Qt::Key_Escape);
+             Settle();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        bool closed = false;
+        InDialog(j, [&](QWidget& d) {
+            way.close(d);
+            closed = !d.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(ReadFile(options(j)), before) << changedLines(before, ReadFile(options(j))) << " was "
+                                              << changedLines(ReadFile(options(j)), before);
+        EXPECT_TRUE(j.boxes.shown.empty()) << j.boxes.shown.front().text.toStdString();
+        EXPECT_EQ(j.Window().FontName_ch->Caption(), fontBox);
+        EXPECT_EQ(stored(j, "porametr", "fontind.Text"), font);
+    }
+    j.Exit();
+}
+
+TEST(SettingsDialog, BadNumberIsNamedFocusedAndNothingIsWritten) {
+    Journey j;
+    j.Start();
+    InDialog(j, [](QWidget& d) { Click(d, QStringLiteral("SeSkinButton4")); });
+    struct Case {
+        int page;
+        int tab;  // of the Interface page, -1 for none
+        const char* field;
+        const char* typed;
+        const char* named;  // in the message
+    };
+    const Case cases[] = {
+        {8, -1, "Edit70", "abc", "10000..150000"},
+        {8, -1, "Edit70", "99999999999", "10000..150000"},
+        {8, -1, "Edit70", "-5", "10000..150000"},
+        {0, 1, "SeSkinEdit11", "-100", "0..20"},
+        {2, -1, "Edit40", "", "0..20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        const QByteArray before = ReadFile(options(j));
+        const QString recentBefore = stored(j, "Chick", "Recent_files");
+        j.boxes.shown.clear();
+        bool open = false, focused = false;
+        InDialog(j, [&](QWidget& d) {
+            Page(d, 8);
+            Click(d, QStringLiteral("SeSkinCheckBox12"));  // a toggle before the bad field
+            Page(d, c.page);
+            if (c.tab >= 0) Tab(d, c.tab);
+            TypeInto(d, QString::fromLatin1(c.field), QString::fromLatin1(c.typed));
+            Page(d, 11);  // away from the field
+            Click(d, QStringLiteral("SeSkinButton4"));
+            open = d.isVisible();
+            QWidget* field = Visible(d, QString::fromLatin1(c.field));
+            focused = field && field->hasFocus();
+            Click(d, QStringLiteral("SeSkinButton5"));
+        });
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(ReadFile(options(j)), before) << changedLines(before, ReadFile(options(j)));
+        EXPECT_EQ(stored(j, "Chick", "Recent_files"), recentBefore);
+        ASSERT_FALSE(j.boxes.shown.empty());
+        EXPECT_TRUE(j.boxes.shown.front().text.contains(QString::fromLatin1(c.named))) << j.boxes.shown.front().text.toStdString();
+    }
+    j.Exit();
+}
+
+TEST(SettingsDialog, AppliedValuesAreStoredOnceAndComeBackAfterARestart) {
+    Journey j;
+    j.Start();
+    InDialog(j, [](QWidget& d) {
+        Page(d, 8);
+        TypeInto(d, QStringLiteral("Edit70"), QStringLiteral("45000"));
+        Page(d, 0);
+        Tab(d, 1);
+        TypeInto(d, QStringLiteral("SeSkinEdit11"), QStringLiteral("7"));
+        Click(d, QStringLiteral("SeSkinButton4"));
+    });
+    EXPECT_EQ(stored(j, "porametr", "Time_Auto_Read_Ned_File"), QStringLiteral("45000"));
+    EXPECT_EQ(j.Window().Timer20->Interval(), 45000);
+    j.Restart();
+    QString interval, distance;
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 8);
+        interval = text(d, "Edit70");
+        Page(d, 0);
+        Tab(d, 1);
+        distance = text(d, "SeSkinEdit11");
+        Click(d, QStringLiteral("SeSkinButton5"));
+    });
+    EXPECT_EQ(interval, QStringLiteral("45000"));
+    EXPECT_EQ(distance, QStringLiteral("7"));
+    j.Exit();
+}
