@@ -49,28 +49,48 @@ const QStringList kPart3 = {"CheckBox35", "CheckBox36", "CheckBox37", "CheckBox3
 // Lists whose value is the selected index rather than the text.
 const QStringList kIndexLists = {"ComboBox3", "SeSkinDBRadioGroup1", "fontind"};
 // Controls that exist as values only.
-const QStringList kHidden = {"TeGroupBox1", "ComboBox1", "AHMColorCombo3"};
+const QStringList kHidden = {"TeGroupBox1", "ComboBox1", "AHMColorCombo3", "SeSkinEdit12"};
 
 
-// Labels beside the edits and lists: their names and design texts.
+// Labels beside the edits and lists, and the units after some; their texts come from the
+// language file through the text table (DialogTexts).
 struct FieldLabel {
     const char* control;
     const char* label;
-    const char* text;
+    const char* unit;  // label after the control, or nullptr
 };
 constexpr FieldLabel kLabels[] = {
-    {"FontSize", "FontSizeLabel", "Font size"},        {"fontind", "SeSkinLabel7", "Editor font"},
-    {"SeSkinEdit11", "MagnitpixLabel", "Sticking distance, pixels"},
-    {"SeSkinEdit16", "SeSkinLabel12", "Autosave interval, minutes"},
-    {"SeSkinEdit13", "SeSkinLabel20", "Number of spaces"}, {"ComboBox3", "GroupBox6", "Key-sound style"},
-    {"Edit1", "Label36", "Skin file"},                   {"Edit39", "Label41", "Shade (0..250)"},
-    {"Edit58", "Label66", "Brightness (0..250)"},         {"Edit40", "Label42", "Shadow of the menu (0..20)"},
-    {"AHMColorCombo1", "SeSkinLabel22", "Background colour"}, {"AHMColorCombo2", "SeSkinLabel2", "Ruler colour"},
-    {"SeSkinComboBox1", "SeSkinLabel17", "Spelling language"}, {"SeSkinEdit12", "SeSkinLabel21", "Language of the spelling dialogs"},
-    {"SeSkinEdit14", "SeSkinLabel10", "Thesaurus file"},  {"SeSkinDBRadioGroup1", "SeSkinLabel16", "Compression level"},
-    {"Edit20", "Label1", "Frequently used symbols"},      {"OvcColorComboBox1", "SeSkinLabel33", "Plain text"},
-    {"OvcColorComboBox2", "SeSkinLabel34", "Scripts"},    {"OvcColorComboBox3", "SeSkinLabel35", "Markers"},
-    {"Edit70", "Label82", "Check interval of recent files, ms"},
+    {"fontind", "Label7Font", nullptr},
+    {"FontSize", "SeSkinLabel18", nullptr},
+    {"SeSkinEdit11", "SeSkinLabel5", "SeSkinLabel12"},
+    {"SeSkinEdit16", "Label16Autosave", "SeSkinLabel20"},
+    {"SeSkinEdit13", "Label13Spaces", nullptr},
+    {"ComboBox3", "GroupBox6", nullptr},
+    {"Edit1", "Label36", nullptr},
+    {"Edit39", "Label41", nullptr},
+    {"Edit58", "Label66", nullptr},
+    {"Edit40", "Label42", nullptr},
+    {"AHMColorCombo1", "SeSkinLabel22", nullptr},
+    {"AHMColorCombo2", "SeSkinLabel2", nullptr},
+    {"SeSkinComboBox1", "SeSkinLabel17", nullptr},
+    {"SeSkinEdit14", "SeSkinLabel21", nullptr},
+    {"SeSkinDBRadioGroup1", "SeSkinLabel16", nullptr},
+    {"Edit20", "Label1", nullptr},
+    {"OvcColorComboBox1", "SeSkinLabel33", nullptr},
+    {"OvcColorComboBox2", "SeSkinLabel34", nullptr},
+    {"OvcColorComboBox3", "SeSkinLabel35", nullptr},
+    {"Edit70", "Label82", nullptr},
+};
+
+// Headings put on a page right before a control.
+struct Heading {
+    const char* before;
+    const char* label;
+};
+constexpr Heading kHeadings[] = {
+    {"SeSkinCheckBox2", "SeSkinLabel3"}, {"CheckBox22", "Label85"},      {"SeSkinRadioButton3", "SeSkinLabel11"},
+    {"RadioButton1", "Label83"},         {"AHMColorCombo1", "SeSkinLabel15"}, {"SeSkinCheckBox12", "SeSkinLabel13"},
+    {"CheckBox10", "GroupBox3"},
 };
 
 bool isTrue(const QString& v) { return v == QLatin1String("1"); }
@@ -149,6 +169,7 @@ void TOptions_editor::buildPages() {
     }
     static_cast<QVBoxLayout*>(pages[0]->layout())->addWidget(interfaceTabs_);
 
+    addHeading(tabs[0], QStringLiteral("SeSkinLabel10"));
     Lang = new vcl::TLabel(this, QStringLiteral("Lang"), true);
     static_cast<QVBoxLayout*>(tabs[0]->layout())->addWidget(Lang->Widget());
     for (const OptionField& f : OptionFields()) {
@@ -159,6 +180,7 @@ void TOptions_editor::buildPages() {
             page = kPart1.contains(name) ? tabs[1] : kPart2.contains(name) ? tabs[2] : kPart3.contains(name) ? tabs[3] : tabs[0];
         addField(f, page);
     }
+    addHeading(tabs[0], QStringLiteral("TeGroupBox2"));
     TeLabel2 = new vcl::TLabel(this, QStringLiteral("TeLabel2"), true);
     TeLabel3 = new vcl::TLabel(this, QStringLiteral("TeLabel3"), true);
     TeLabel1 = new vcl::TLabel(this, QStringLiteral("TeLabel1"), true);
@@ -167,8 +189,8 @@ void TOptions_editor::buildPages() {
     Label77 = new vcl::TLabel(this, QStringLiteral("Label77"), true);
     if (auto* l = qobject_cast<QLabel*>(Label77->Widget())) l->setWordWrap(true);
     static_cast<QVBoxLayout*>(pages[12]->layout())->insertWidget(0, Label77->Widget());
-    auto* hint = new QLabel(QStringLiteral("Для отображения выберите подкатегорию"), pages[3]);
-    static_cast<QVBoxLayout*>(pages[3]->layout())->addWidget(hint);
+    addHeading(pages[3], QStringLiteral("SeSkinLabel1"));
+    addHeading(pages[8], QStringLiteral("Label81"));
     buildShortcutPage(pages[9]);
     buildFileTypesPage(pages[10]);
     buildInformationPage(pages[11]);
@@ -212,6 +234,14 @@ void TOptions_editor::buildPages() {
     createSkinsPages();
 }
 
+void TOptions_editor::addHeading(QWidget* page, const QString& name) {
+    auto* label = new QLabel(page);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    labels_[name] = label;
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(label);
+}
+
 void TOptions_editor::addField(const OptionField& f, QWidget* page) {
     const QString name = QString::fromLatin1(f.control);
     const bool hidden = kHidden.contains(name);
@@ -244,20 +274,34 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
     }
     controls_[name] = control;
     if (!control->Widget()) return;
+    for (const Heading& h : kHeadings)
+        if (name == QLatin1String(h.before)) addHeading(page, QString::fromLatin1(h.label));
+    if (name == QLatin1String("Proba1")) {
+        // The main menu is always animated; only the context menus are a choice.
+        auto* menu = new vcl::TCheckBox(this, QStringLiteral("SeSkinCheckBox7"), true);
+        menu->SetChecked(true);
+        menu->SetEnabled(false);
+        static_cast<QVBoxLayout*>(page->layout())->addWidget(menu->Widget());
+    }
     if (labelled) {
         auto* row = new QWidget(page);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        QString text = name, labelName = name;
+        const FieldLabel* names = nullptr;
         for (const FieldLabel& l : kLabels)
-            if (name == QLatin1String(l.control)) {
-                text = QString::fromUtf8(l.text);
-                labelName = QString::fromLatin1(l.label);
-            }
-        auto* label = new QLabel(text, row);
+            if (name == QLatin1String(l.control)) names = &l;
+        auto* label = new QLabel(row);
+        const QString labelName = names ? QString::fromLatin1(names->label) : name;
+        label->setObjectName(labelName);
         labels_[labelName] = label;
         layout->addWidget(label);
         layout->addWidget(control->Widget(), 1);
+        if (names && names->unit) {
+            auto* unit = new QLabel(row);
+            unit->setObjectName(QString::fromLatin1(names->unit));
+            labels_[unit->objectName()] = unit;
+            layout->addWidget(unit);
+        }
         static_cast<QVBoxLayout*>(page->layout())->addWidget(row);
     } else {
         static_cast<QVBoxLayout*>(page->layout())->addWidget(control->Widget());
@@ -599,6 +643,7 @@ void TOptions_editor::ReadConfigurationla() {
 }
 
 void TOptions_editor::applyTexts() {
+    SeSkinButton4->SetCaption(QStringLiteral("OK"));
     const std::map<QString, QString> captions = ControlCaptions(DialogLanguagePath());
     for (const auto& [name, caption] : captions) {
         if (name.startsWith(QLatin1String("Tree"))) {

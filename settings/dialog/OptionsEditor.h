@@ -162,6 +162,7 @@ private:
     void setPanel13Size(int width, int height);
     QString readProgramFolder();
     void addField(const settingsdlg::OptionField& field, QWidget* page);
+    void addHeading(QWidget* page, const QString& name);
     void applyTexts();
     void showAutosaveGlyph();
     void showRuler();

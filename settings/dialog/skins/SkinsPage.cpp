@@ -5,12 +5,14 @@
 
 #include "main/options/OptionsFile.h"
 #include "settings/dialog/core/OptionsModel.h"
+#include "vcl/CommonDialogs.h"
 #include "vcl/Dialogs.h"
 #include "win/IniFile.h"
 #include "win/Paths.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -69,8 +71,10 @@ void TOptions_editor::createSkinsPages() {
     Label89->SetVisible(false);
     skins->insertWidget(0, Label67->Widget());
     skins->insertWidget(1, FileListBox1->Widget(), 1);
+    SpeedButton1 = new vcl::TButton(this, QStringLiteral("SpeedButton1"), true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button20->Widget());
+    buttons->addWidget(SpeedButton1->Widget());
     buttons->addWidget(Label89->Widget());
     buttons->addStretch(1);
     skins->insertLayout(2, buttons);
@@ -131,6 +135,7 @@ void TOptions_editor::createSkinsPages() {
 
     // Handlers.
     Button20->OnClick = [this](QObject* s) { Button20Click(s); };
+    SpeedButton1->OnClick = [this](QObject* s) { SeSkinButton2Click(s); };
     FileListBox1->OnMouseUp = [this](QObject* s, vcl::TMouseButton, vcl::TShiftState, int, int) { FileListBox1MouseUp(s); };
     TeEffectSpeedButton1->OnClick = [this](QObject* s) { SeSkinButton9Click(s); };
     TeEffectSpeedButton2->OnClick = [this](QObject* s) { TeEffectSpeedButton2Click(s); };
@@ -251,6 +256,35 @@ void TOptions_editor::FileListBox1MouseUp(QObject*) {
     };
     restore(hue, unit.DlgDeltaHue, &theme::TThemeSettings::DeltaHue, &theme::TThemeSettings::SetDeltaHue);
     restore(brightness, unit.DlgDeltaBrightness, &theme::TThemeSettings::Brightness, &theme::TThemeSettings::SetBrightness);
+}
+
+void TOptions_editor::SeSkinButton2Click(QObject*) {
+    vcl::TControl* edit1 = Control(QStringLiteral("Edit1"));
+    const std::optional<QString> chosen =
+        vcl::GetOpenFileName(this, QString(), win::ProgramFolder() + edit1->Caption(), QStringLiteral("Skins (*.xskn)"));
+    if (!chosen) return;
+    // A skin of the program's own folder is kept as the list keeps it.
+    QString file = *chosen;
+    const QString skins = QDir::cleanPath(win::ProgramFolder() + QStringLiteral("Skins"));
+    if (QFileInfo(file).absolutePath() == skins) file = QStringLiteral("Skins\\") + QFileInfo(file).fileName();
+    theme::TThemeLink& link = host_.ThemeLink();
+    try {
+        link.SetThemeFile(file);
+        host_.ThemeEngine().SetThemeFile(file);
+    } catch (const std::exception&) {
+        vcl::MessageBox(languageText("Security", "39", "Ошибка при чтении и загрузки скина."),
+                        languageText("Security", "49", "Ошибка"), vcl::MB_OK | vcl::MB_ICONERROR,
+                        host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0);
+        return;
+    }
+    ShowAppliedSkinName();
+    edit1->SetCaption(file);
+    for (auto set : {&theme::TThemeSettings::SetDeltaHue, &theme::TThemeSettings::SetBrightness}) {
+        (link.*set)(0);
+        (host_.ThemeEngine().*set)(0);
+    }
+    host_.SetValue(QStringLiteral("NgTrackBar1"), 0);
+    host_.RefreshSkinnedControls();
 }
 
 namespace {
