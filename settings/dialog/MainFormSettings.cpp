@@ -1,4 +1,5 @@
 #include "documents/DocumentGlobals.h"
+#include "main/LoadStart.h"
 #include "main/MainForm.h"
 #include "main/options/OptionsFile.h"
 #include "main/theme/ThemeParts.h"
@@ -137,6 +138,7 @@ public:
     }
     int Value(const QString& name) const override {
         if (name == QLatin1String("ListBox1")) return form_.ListBox1->ItemIndex();
+        if (name == QLatin1String("RussianUI")) return RussianUI;
         if (name == QLatin1String("ProtectedTypesCount")) return ProtectedTypesCount;
         if (const bool* flag = flagOf(form_, name)) return *flag ? 1 : 0;
         if (const int* number = numberOf(form_, name)) return *number;
@@ -168,6 +170,12 @@ public:
         return nullptr;
     }
     QStringList FontNames() const override { return form_.FontName_ch->Items().ToStringList(); }
+    QStringList ProtectionLines() const override {
+        QStringList lines;
+        for (vcl::TMemo* memo : {form_.Memo1_System, form_.Memo1_Graphic, form_.Memo1_Office, form_.Memo1_Media, form_.Memo1_All})
+            if (memo) lines << memo->Lines().ToStringList();
+        return lines;
+    }
     int ClientWidth() const override { return form_.centralWidget() ? form_.centralWidget()->width() : form_.width(); }
     int ClientHeight() const override { return form_.centralWidget() ? form_.centralWidget()->height() : form_.height(); }
     QString Caption() const override { return form_.Caption(); }

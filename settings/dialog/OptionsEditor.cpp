@@ -322,7 +322,9 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
         auto* group = new QVBoxLayout(SeSkinGroupBox1->Widget());
         const char* names[10] = {"SeSkinLabel19", "SeSkinLabel23", "SeSkinLabel24", "SeSkinLabel25", "SeSkinLabel26",
                                  "Label70",       "Label72",       "Label74",       "Label76",       "Label80"};
-        recentHeading_ = new QLabel(QStringLiteral("Просмотр недавних файлов"), SeSkinGroupBox1->Widget());
+        recentHeading_ = new QLabel(SeSkinGroupBox1->Widget());
+        recentHeading_->setObjectName(QStringLiteral("SeSkinGroupBox1Caption"));
+        labels_[recentHeading_->objectName()] = recentHeading_;
         group->addWidget(recentHeading_);
         for (int i = 0; i < 10; ++i) {
             RecentLabels[i] = new vcl::TLabel(this, QString::fromLatin1(names[i]), true);
@@ -334,7 +336,6 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
             group->addLayout(line);
         }
         auto* clear = new vcl::TButton(this, QStringLiteral("SeSkinButton10"), true);
-        clear->SetCaption(QStringLiteral("Отчистить список"));
         clear->OnClick = [this](QObject* s) { SeSkinButton10Click(s); };
         group->addWidget(clear->Widget(), 0, Qt::AlignLeft);
         static_cast<QVBoxLayout*>(page->layout())->addWidget(SeSkinGroupBox1->Widget());
@@ -353,7 +354,6 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
     if (name == QLatin1String("Edit20")) control->OnChange = [this](QObject* s) { Edit20Change(s); };
     if (name == QLatin1String("CheckBox3")) {
         auto* button = new vcl::TButton(this, QStringLiteral("Button18"), true);
-        button->SetCaption(QStringLiteral("Значения по умолчанию"));
         button->OnClick = [this](QObject* s) { Button18Click(s); };
         static_cast<QVBoxLayout*>(page->layout())->addWidget(button->Widget(), 0, Qt::AlignLeft);
         buildMarkupPreview(page);
@@ -494,6 +494,9 @@ void TOptions_editor::FormCreate(QObject*) {
     Timer6->OnTimer = [this](QObject* s) { Timer6Timer(s); };
     Button14Click(this);
     Button12Click(this);
+    // The file-types page: the built-in types' state and the user types.
+    Button6->Click();
+    Button25->Click();
     FormCreateLanguage();
     ShowPage(0);
 }
@@ -654,8 +657,6 @@ void TOptions_editor::applyTexts() {
             SetCaption(caption);
         } else if (name.startsWith(QLatin1String("Part"))) {
             interfaceTabs_->setTabText(name.mid(4).toInt(), caption);
-        } else if (name == QLatin1String("SeSkinGroupBox1")) {
-            recentHeading_->setText(caption);
         } else if (name == QLatin1String("TKsCustomTabSheet1")) {
             interfaceTabs_->setTabText(0, caption);
         } else if (auto l = labels_.find(name); l != labels_.end()) {

@@ -2,6 +2,7 @@
 // The settings dialog: a tree of pages on the left, the pages on the right, Apply, OK and
 // Cancel at the bottom. The options come from and go to the options file; what they do in
 // the main window goes through the SettingsHost.
+#include "settings/associations/FileAssociations.h"
 #include "settings/dialog/SettingsHost.h"
 #include "settings/dialog/core/OptionsModel.h"
 #include "vcl/Controls.h"
@@ -148,6 +149,7 @@ public:
     // Pages whose code lives in files of their own.
 #include "settings/dialog/OptionsEditorLanguage.inc"
 #include "settings/dialog/OptionsEditorSkins.inc"
+#include "settings/dialog/OptionsEditorFileTypes.inc"
 
 private:
     void buildPages();

@@ -93,8 +93,6 @@ constexpr std::array kTexts{
     TextField{"CheckBox15", "Parameters", "54", "Skin on the whole window", ""},
     TextField{"CheckBox4", "Parameters", "34", "Skin on pop-up menus", ""},
     TextField{"CheckBox5", "Parameters", "35", "Skin on the main menu", ""},
-    TextField{"TeGroupBox1", "Parameters", "55", "Built-in skins", ""},
-    TextField{"TeRadioButton1", "Parameters", "56", "Off", ""},
     TextField{"Button20", "Parameters", "96", "Update the list", ""},
     TextField{"SpeedButton1", "Parameters", "97", "Skin file...", ""},
     TextField{"Label89", "Parameters", "100", "Applying...", ""},
@@ -137,7 +135,7 @@ constexpr std::array kTexts{
     // Recent-files page.
     TextField{"SeSkinLabel13", "spelling", "71", "Recent files", ""},
     TextField{"SeSkinCheckBox12", "spelling", "72", "Keep no list of recent files", ""},
-    TextField{"SeSkinGroupBox1", "spelling", "73", "Просмотр недавних файлов", ""},
+    TextField{"SeSkinGroupBox1Caption", "spelling", "73", "Просмотр недавних файлов", ""},
     TextField{"SeSkinButton10", "spelling", "74", "Отчистить список", ""},
     TextField{"Label82", "Parameters", "83", "Check interval of recent files", ""},
     TextField{"Label81", "Parameters", "84", "Entries whose files are gone are removed", ""},

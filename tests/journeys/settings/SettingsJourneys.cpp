@@ -4,9 +4,15 @@
 #include "SettingsDialogUser.h"
 
 #include "settings/dialog/OptionsEditor.h"
+#include "settings/dialog/core/DialogTexts.h"
 #include "win/IniFile.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using testsupport::Journey;
@@ -41,7 +47,79 @@ QString text(QWidget& dialog, const char* name) {
     return QStringLiteral("<hidden>");
 }
 
+// The text a control shows: a label's, a button's or box's, a group's title.
+std::optional<QString> shownText(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    return std::nullopt;
+}
+
+// Every control of the text table against the language file: the key must be there and
+// the control must show its text. Returns what differs.
+std::vector<std::string> textsAgainst(QWidget& d, const QString& languageFile) {
+    const win::TIniFile lng(languageFile);
+    std::vector<std::string> wrong;
+    auto* tree = d.findChild<QTreeWidget*>();
+    QTabWidget* tabs = nullptr;
+    for (QTabWidget* t : d.findChildren<QTabWidget*>()) tabs = t;
+    for (const settingsdlg::TextField& f : settingsdlg::TextFields()) {
+        const QString control = QString::fromLatin1(f.control);
+        if (control.isEmpty()) continue;
+        const QString where = control + QStringLiteral(" [") + QString::fromLatin1(f.section) + QStringLiteral("] ") +
+                              QString::fromLatin1(f.key);
+        const QString key = lng.ReadString(QString::fromLatin1(f.section), QString::fromLatin1(f.key), QStringLiteral("<missing>"));
+        if (key == QLatin1String("<missing>")) {
+            wrong.push_back((where + QStringLiteral(": not in the file")).toStdString());
+            continue;
+        }
+        QString expected = key + QString::fromUtf8(f.suffix);
+        if (control == QLatin1String("SeSkinLabel12") || control == QLatin1String("SeSkinLabel20")) expected = QStringLiteral(" - ") + key;
+        std::optional<QString> shown;
+        if (control.startsWith(QLatin1String("Tree"))) {
+            const settingsdlg::PageNode* node = settingsdlg::NodeForPage(control.mid(4).toInt());
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toInt() == node->stateIndex) shown = (*it)->text(0);
+        } else if (control == QLatin1String("Caption")) {
+            shown = d.windowTitle();
+        } else if (control == QLatin1String("TKsCustomTabSheet1")) {
+            shown = tabs ? tabs->tabText(0) : QString();
+        } else {
+            for (QWidget* w : d.findChildren<QWidget*>(control))
+                if (!shown) shown = shownText(w);
+        }
+        // The language line and the translation lines go on with the file's own values.
+        const bool goesOn = control == QLatin1String("Lang") || control.startsWith(QLatin1String("TeLabel"));
+        if (!shown) wrong.push_back((where + QStringLiteral(": no such control")).toStdString());
+        else if (goesOn ? !shown->startsWith(expected + QLatin1Char(' ')) : *shown != expected)
+            wrong.push_back((where + QStringLiteral(": shows \"") + *shown + QStringLiteral("\", the file has \"") + expected +
+                             QLatin1Char('"')).toStdString());
+    }
+    return wrong;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
 } // namespace
+
+TEST(SettingsDialog, EveryControlShowsTheTextOfItsKey) {
+    Journey j;
+    j.Start();
+    std::vector<std::string> wrong;
+    QString language;
+    InDialog(j, [&](QWidget& d) {
+        language = win::TIniFile(options(j)).ReadString(QStringLiteral("Chick"), QStringLiteral("LangAll"), QString());
+        wrong = textsAgainst(d, j.File(language));
+        Click(d, QStringLiteral("SeSkinButton5"));
+    });
+    EXPECT_FALSE(language.isEmpty());
+    EXPECT_TRUE(wrong.empty()) << language.toStdString() << ":\n" << joined(wrong);
+    j.Exit();
+}
 
 TEST(SettingsDialog, OpeningAndClosingChangesNothing) {
     Journey j;
