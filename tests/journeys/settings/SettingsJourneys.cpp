@@ -6,11 +6,13 @@
 #include "settings/dialog/OptionsEditor.h"
 #include "settings/dialog/core/DialogTexts.h"
 #include "win/IniFile.h"
+#include "win/Registry.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -45,6 +47,46 @@ std::string changedLines(const QByteArray& before, const QByteArray& after) {
 QString text(QWidget& dialog, const char* name) {
     if (auto* edit = qobject_cast<QLineEdit*>(Visible(dialog, QString::fromLatin1(name)))) return edit->text();
     return QStringLiteral("<hidden>");
+}
+
+std::optional<QString> classes(const QString& key, const QString& name = QString()) {
+    win::TRegistry reg;
+    reg.RootKey = win::HKEY::ClassesRoot;
+    if (!reg.OpenKeyReadOnly(QLatin1Char('\\') + key) || !reg.ValueExists(name)) return std::nullopt;
+    return reg.ReadString(name);
+}
+void setClasses(const QString& key, const QString& name, const QString& value) {
+    win::TRegistry reg;
+    reg.RootKey = win::HKEY::ClassesRoot;
+    reg.OpenKey(QLatin1Char('\\') + key, true);
+    reg.WriteString(name, value);
+}
+bool classesKey(const QString& key) {
+    win::TRegistry reg;
+    reg.RootKey = win::HKEY::ClassesRoot;
+    return reg.KeyExists(QLatin1Char('\\') + key);
+}
+std::optional<QString> userType(int n) {
+    win::TRegistry reg;
+    reg.RootKey = win::HKEY::CurrentUser;
+    if (!reg.OpenKeyReadOnly(QStringLiteral("\\Software\\Orvik.1\\tupefile")) || !reg.ValueExists(QStringLiteral("Type%1").arg(n)))
+        return std::nullopt;
+    return reg.ReadString(QStringLiteral("Type%1").arg(n));
+}
+
+QStringList listed(QWidget& d) {
+    QStringList rows;
+    if (auto* list = qobject_cast<QListWidget*>(Visible(d, QStringLiteral("ListBox4"))))
+        for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    return rows;
+}
+
+void clickRow(QWidget& d, const QString& listName, int row) {
+    auto* list = qobject_cast<QListWidget*>(Visible(d, listName));
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(row, list->count());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+    Settle();
 }
 
 // The text a control shows: a label's, a button's or box's, a group's title.
@@ -238,5 +280,91 @@ TEST(SettingsDialog, AppliedValuesAreStoredOnceAndComeBackAfterARestart) {
     });
     EXPECT_EQ(interval, QStringLiteral("45000"));
     EXPECT_EQ(distance, QStringLiteral("7"));
+    j.Exit();
+}
+
+TEST(SettingsDialog, FileTypesPageRegistersAndRemovesTypesKeepingForeignValues) {
+    Journey j;
+    setClasses(QStringLiteral(".log"), QString(), QStringLiteral("logfile"));
+    setClasses(QStringLiteral(".log"), QStringLiteral("PerceivedType"), QStringLiteral("text"));
+    setClasses(QStringLiteral(".log\\ShellNew"), QStringLiteral("NullFile"), QString());
+    setClasses(QStringLiteral(".txt"), QString(), QStringLiteral("txtfile"));
+    j.Start();
+    QString before, after;
+    QStringList afterAdd, afterRemove;
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 10);
+        // A built-in type: associated, then given back.
+        before = Visible(d, QStringLiteral("Button33"))->property("text").toString();
+        Click(d, QStringLiteral("Button33"));
+        after = Visible(d, QStringLiteral("Button33"))->property("text").toString();
+        EXPECT_EQ(classes(QStringLiteral(".txt")), QStringLiteral("Orvik.1_txt"));
+        EXPECT_EQ(classes(QStringLiteral(".txt"), QStringLiteral("oldopen")), QStringLiteral("txtfile"));
+        Click(d, QStringLiteral("Button33"));
+        EXPECT_EQ(classes(QStringLiteral(".txt")), QStringLiteral("txtfile"));
+        EXPECT_FALSE(classesKey(QStringLiteral("Orvik.1_txt")));
+        // A user type typed with its dot; Enter adds it.
+        TypeInto(d, QStringLiteral("Edit60"), QStringLiteral(".log"));
+        QTest::keyClick(Visible(d, QStringLiteral("Edit60")), Qt::Key_Return);
+        Settle(100);
+        afterAdd = listed(d);
+        // The user removes it again.
+        clickRow(d, QStringLiteral("ListBox4"), 0);
+        Click(d, QStringLiteral("Button27"));
+        Settle(200);
+        afterRemove = listed(d);
+        Click(d, QStringLiteral("SeSkinButton5"));
+    });
+    EXPECT_NE(before, after);
+    EXPECT_TRUE(after.contains(QStringLiteral("TXT"))) << after.toStdString();
+    EXPECT_EQ(afterAdd, QStringList{QStringLiteral("log")});
+    EXPECT_TRUE(afterRemove.isEmpty());
+    EXPECT_FALSE(userType(1).has_value());
+    EXPECT_EQ(classes(QStringLiteral(".log")), QStringLiteral("logfile"));
+    EXPECT_EQ(classes(QStringLiteral(".log"), QStringLiteral("PerceivedType")), QStringLiteral("text"));
+    EXPECT_TRUE(classesKey(QStringLiteral(".log\\ShellNew")));
+    EXPECT_FALSE(classes(QStringLiteral(".log"), QStringLiteral("old_v2")).has_value());
+    EXPECT_TRUE(j.boxes.shown.empty());
+    j.Exit();
+}
+
+TEST(SettingsDialog, FileTypesPageRefusesWithItsMessages) {
+    Journey j;
+    j.Start();
+    struct Case {
+        const char* typed;  // nullptr: remove with no row chosen
+        const char* message;  // the start of the Russian text
+    };
+    const Case cases[] = {
+        {"", "Вам необходимо ввести формат"},
+        {"txt", "Этот формат нельзя"},
+        {"ECL", "Такой тип файла редактор уже поддерживает"},
+        {"abc", nullptr},  // added
+        {"abc", "Такой тип файла уже существует"},
+        {nullptr, "Вам необходимо выбрать тип файла"},
+    };
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 10);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed ? c.typed : "remove");
+            j.boxes.shown.clear();
+            if (c.typed) {
+                TypeInto(d, QStringLiteral("Edit60"), QString::fromLatin1(c.typed));
+                Click(d, QStringLiteral("Button26"));
+            } else {
+                Click(d, QStringLiteral("Button27"));
+            }
+            if (!c.message) {
+                EXPECT_TRUE(j.boxes.shown.empty());
+                continue;
+            }
+            ASSERT_EQ(j.boxes.shown.size(), 1u);
+            EXPECT_TRUE(j.boxes.shown[0].text.startsWith(QString::fromUtf8(c.message))) << j.boxes.shown[0].text.toStdString();
+        }
+        EXPECT_EQ(listed(d), QStringList{QStringLiteral("abc")});
+        Click(d, QStringLiteral("SeSkinButton5"));
+    });
+    EXPECT_EQ(userType(1), QStringLiteral("abc"));
+    EXPECT_FALSE(userType(2).has_value());
     j.Exit();
 }
