@@ -7,7 +7,9 @@
 #include "settings/dialog/core/HotKeys.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/Application.h"
+#include "vcl/CommonDialogs.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Graphics.h"
 #include "vcl/Menus.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
@@ -91,6 +94,39 @@ constexpr Heading kHeadings[] = {
     {"SeSkinCheckBox2", "SeSkinLabel3"}, {"CheckBox22", "Label85"},      {"SeSkinRadioButton3", "SeSkinLabel11"},
     {"RadioButton1", "Label83"},         {"AHMColorCombo1", "SeSkinLabel15"}, {"SeSkinCheckBox12", "SeSkinLabel13"},
     {"CheckBox10", "GroupBox3"},
+};
+
+// A colour box: a button showing the colour, which opens the colour chooser. Its caption
+// holds the colour as the options file stores it (a signed decimal TColor).
+class ColourBox : public vcl::TControl {
+public:
+    ColourBox(QObject* owner, const QString& name) : vcl::TControl(owner, name, new QPushButton) {
+        QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, this,
+                         [this] { UserAction([this] { choose(); }); });
+        paint();
+    }
+    // A new colour runs the change handler, from code as from the chooser.
+    void SetCaption(const QString& caption) override {
+        const bool changed = caption != Caption();
+        vcl::TControl::SetCaption(caption);
+        paint();
+        if (changed) Changed();
+    }
+
+private:
+    QColor colour() const { return vcl::ColorToQColor(static_cast<vcl::TColor>(Caption().toInt())); }
+    void choose() {
+        const std::optional<QColor> chosen = vcl::GetColor(Widget()->window(), colour());
+        if (!chosen) return;
+        SetCaption(QString::number(static_cast<int>(vcl::QColorToColor(*chosen))));
+    }
+    void paint() {
+        auto* button = static_cast<QPushButton*>(Widget());
+        const QColor c = colour();
+        button->setText(c.name());
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                                  .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+    }
 };
 
 bool isTrue(const QString& v) { return v == QLatin1String("1"); }
@@ -267,6 +303,9 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
             box->Items().Assign({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"});
         // The spelling languages come with the language page.
         control = box;
+        labelled = true;
+    } else if (f.kind == FieldKind::Colour && !hidden) {
+        control = new ColourBox(this, name);
         labelled = true;
     } else {
         control = new vcl::TEdit(this, name, !hidden);
@@ -915,6 +954,9 @@ void TOptions_editor::FormCloseQuery(QObject*, bool&) {
     // The main window's level groups go back to the stored level.
     const int stored = ini.ReadInteger("porametr", "SeSkinDBRadioGroup1.ItemIndex", 0);
     host_.SetValue(QStringLiteral("OptPorametrSeSkinDBRadioGroup1ItemIndex"), stored);
+    // The key keeps the level the main window's group shows now.
+    if (const int shown = host_.Value(QStringLiteral("SeSkinRadioGroup1")); shown >= 0 && shown != stored)
+        ini.WriteInteger("porametr", "SeSkinDBRadioGroup1.ItemIndex", shown);
     host_.SetValue(QStringLiteral("rgLevel"), stored);
     host_.SetValue(QStringLiteral("SeSkinRadioGroup1"), stored);
 }
