@@ -566,10 +566,8 @@ void TOptions_editor::ReadConfiguration223() {
 
     // avto22 follows the stored switch before the box does.
     if (vcl::TTimer* t = host_.Timer(QStringLiteral("avto22"))) t->SetEnabled(on("avt"));
-    // The ruler is painted with the colour of the previous reading.
-    host_.SetValue(QStringLiteral("Ruler.Color"), unit.DlgRulerColour);
+    // The ruler box shows the colour just read, so that a second Apply keeps it.
     SetValues(values);
-    Control(QStringLiteral("AHMColorCombo2"))->SetCaption(QString::number(unit.DlgRulerColour));
     unit.DlgRulerColour = at("AHMColorCombo2").toInt();
 
     // Copies and controls of the main window.

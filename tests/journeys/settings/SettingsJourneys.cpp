@@ -3,12 +3,17 @@
 #include "Journey.h"
 #include "SettingsDialogUser.h"
 
+#include "main/theme/ThemeParts.h"
+#include "richview/Rulers.h"
 #include "settings/dialog/OptionsEditor.h"
 #include "settings/dialog/core/DialogTexts.h"
 #include "win/IniFile.h"
 #include "win/Registry.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QTextEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -366,5 +371,109 @@ TEST(SettingsDialog, FileTypesPageRefusesWithItsMessages) {
     });
     EXPECT_EQ(userType(1), QStringLiteral("abc"));
     EXPECT_FALSE(userType(2).has_value());
+    j.Exit();
+}
+
+TEST(SettingsDialog, EffectsReachTheWindowAtOnceAndAfterARestart) {
+    Journey j;
+    j.Start();
+    const QColor background(200, 10, 10), ruler(10, 160, 20);
+    j.files.AnswerColor(background);
+    j.files.AnswerColor(ruler);
+    bool clockAtOnce = true;
+    QColor backgroundAtOnce;
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 2);
+        Click(d, QStringLiteral("AHMColorCombo1"));
+        Click(d, QStringLiteral("AHMColorCombo2"));
+        backgroundAtOnce = j.Window().Editor->palette().color(QPalette::Base);
+        Page(d, 0);
+        Tab(d, 2);
+        Click(d, QStringLiteral("CheckBox29"));  // the clock off
+        Click(d, QStringLiteral("SeSkinButton6"));
+        clockAtOnce = j.Window().AHMClock3->Visible();
+        Click(d, QStringLiteral("SeSkinButton4"));
+    });
+    EXPECT_EQ(backgroundAtOnce, background);
+    EXPECT_FALSE(clockAtOnce);
+    EXPECT_EQ(stored(j, "Chick", "Vis_Clock"), QStringLiteral("0"));
+    const auto rulerColour = [&] {
+        return static_cast<QWidget*>(j.Window().RVRuler1_s)->palette().color(QPalette::Window);
+    };
+    EXPECT_EQ(rulerColour(), ruler);
+    j.Restart();
+    EXPECT_EQ(j.Window().Editor->palette().color(QPalette::Base), background);
+    EXPECT_EQ(rulerColour(), ruler);
+    EXPECT_FALSE(j.Window().AHMClock3->Visible());
+    j.Exit();
+}
+
+TEST(SettingsDialog, SkinIsChosenWithTheMouseOnTheList) {
+    Journey j;
+    j.Start();
+    QString building;
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 1);
+        auto* list = qobject_cast<QListWidget*>(Visible(d, QStringLiteral("FileListBox1")));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> flat = list->findItems(QStringLiteral("*Default (Flat)"), Qt::MatchExactly);
+        ASSERT_EQ(flat.size(), 1);
+        clickRow(d, QStringLiteral("FileListBox1"), list->row(flat[0]));
+        building = j.Window().Theme->TeThemeLink1.ThemeBuilding();
+        Click(d, QStringLiteral("SeSkinButton4"));
+    });
+    EXPECT_EQ(building, QStringLiteral("Flat"));
+    EXPECT_EQ(stored(j, "Chick", "ThemeBuilding"), QStringLiteral("Flat"));
+    j.Exit();
+}
+
+TEST(SettingsDialog, LanguageChangedInTheDialogKeepsTheDialogsOwnTexts) {
+    Journey j;
+    j.Start();
+    const QString from = stored(j, "Chick", "LangAll");
+    const QString to = from == QLatin1String("English.lng") ? QStringLiteral("Russian (default).lng") : QStringLiteral("English.lng");
+    j.boxes.Answer(vcl::IDYES);  // apply the language
+    std::vector<std::string> wrong;
+    QString ok;
+    InDialog(j, [&](QWidget& d) {
+        Settle(900);  // the dialog is ready for a language change
+        Page(d, 0);
+        Tab(d, 0);
+        auto* combo = qobject_cast<QComboBox*>(Visible(d, QStringLiteral("ComboBox1")));
+        ASSERT_NE(combo, nullptr);
+        combo->setFocus();
+        for (int i = 0; i < combo->count() && combo->currentText() != to; ++i)
+            QTest::keyClick(combo, combo->findText(to) > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        Settle();
+        ASSERT_EQ(combo->currentText(), to);
+        Click(d, QStringLiteral("Image2"));
+        Settle(100);
+        wrong = textsAgainst(d, j.File(to));
+        ok = Visible(d, QStringLiteral("SeSkinButton4"))->property("text").toString();
+        Click(d, QStringLiteral("SeSkinButton5"));
+    });
+    EXPECT_EQ(stored(j, "Chick", "LangAll"), to);
+    EXPECT_TRUE(wrong.empty()) << to.toStdString() << ":\n" << joined(wrong);
+    EXPECT_EQ(ok, QStringLiteral("OK"));
+    j.Exit();
+}
+
+TEST(SettingsDialog, ClosingKeepsTheCompressionLevelTheWindowShows) {
+    Journey j;
+    j.Start();
+    const QString before = stored(j, "porametr", "SeSkinDBRadioGroup1.ItemIndex");
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 5);
+        auto* combo = qobject_cast<QComboBox*>(Visible(d, QStringLiteral("SeSkinDBRadioGroup1")));
+        ASSERT_NE(combo, nullptr);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(combo, Qt::Key_Down);
+        Settle();
+        Click(d, QStringLiteral("SeSkinButton5"));
+    });
+    // The level picked is kept, the window's groups show the stored one again.
+    EXPECT_EQ(stored(j, "porametr", "SeSkinDBRadioGroup1.ItemIndex"), QString::number(before.toInt() + 2));
+    EXPECT_EQ(j.Window().SeSkinRadioGroup1->checkedId(), before.toInt());
     j.Exit();
 }
