@@ -12,7 +12,11 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QSet>
 #include <QComboBox>
+#include <QKeySequenceEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTextEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -165,6 +169,50 @@ TEST(SettingsDialog, EveryControlShowsTheTextOfItsKey) {
     });
     EXPECT_FALSE(language.isEmpty());
     EXPECT_TRUE(wrong.empty()) << language.toStdString() << ":\n" << joined(wrong);
+    j.Exit();
+}
+
+// Every text the user sees on any page comes from the text table, except the values the
+// controls show (files, counts, colours, sample code) and signs ("OK", "...", "X").
+TEST(SettingsDialog, NoPageShowsATextOfItsOwn) {
+    Journey j;
+    j.Start();
+    QSet<QString> fromTable;
+    for (const settingsdlg::TextField& f : settingsdlg::TextFields()) fromTable.insert(QString::fromLatin1(f.control));
+    const QStringList values = {
+        "Lang", "TeLabel1", "TeLabel2", "TeLabel3", "Label67", "Label77", "Label84", "Label68", "SeSkinLabel19",
+        "SeSkinLabel23", "SeSkinLabel24", "SeSkinLabel25", "SeSkinLabel26", "Label70", "Label72", "Label74", "Label76",
+        "Label80", "Label50", "Label51", "Label52", "Label54", "Label55", "Label56", "Label57", "Label58",
+        "TeEffectSpeedButton1", "TeEffectSpeedButton2", "SeSkinButton4", "SpeedButton2", "SpeedButton3",
+        "AHMColorCombo1", "AHMColorCombo2", "OvcColorComboBox1", "OvcColorComboBox2", "OvcColorComboBox3",
+        // [Parameters] "12" and "13" with the type's name
+        "Button33", "Button37", "Button40", "Button43", "Button46", "Button49", "Button24"};
+    QStringList own;
+    const auto collect = [&](QWidget& d, const QString& where) {
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            const QString name = w->objectName();
+            if (!w->isVisible() || name.isEmpty() || name.startsWith(QLatin1String("qt_")) || fromTable.contains(name) ||
+                values.contains(name) || name.startsWith(QLatin1String("TypeDefault")))
+                continue;
+            const std::optional<QString> t = shownText(w);
+            if (t && !t->trimmed().isEmpty()) own << where + QStringLiteral(": ") + name + QStringLiteral(" \"") + *t + QLatin1Char('"');
+        }
+    };
+    InDialog(j, [&](QWidget& d) {
+        for (int page = 0; page < 13; ++page) {
+            Page(d, page);
+            if (page == 0)
+                for (int tab = 0; tab < 4; ++tab) {
+                    Tab(d, tab);
+                    collect(d, QStringLiteral("page 0 tab %1").arg(tab));
+                }
+            else
+                collect(d, QStringLiteral("page %1").arg(page));
+        }
+        Click(d, QStringLiteral("SeSkinButton5"));
+    });
+    own.removeDuplicates();
+    EXPECT_TRUE(own.isEmpty()) << own.join(QLatin1Char('\n')).toStdString();
     j.Exit();
 }
 
@@ -475,5 +523,26 @@ TEST(SettingsDialog, ClosingKeepsTheCompressionLevelTheWindowShows) {
     // The level picked is kept, the window's groups show the stored one again.
     EXPECT_EQ(stored(j, "porametr", "SeSkinDBRadioGroup1.ItemIndex"), QString::number(before.toInt() + 2));
     EXPECT_EQ(j.Window().SeSkinRadioGroup1->checkedId(), before.toInt());
+    j.Exit();
+}
+
+TEST(SettingsDialog, ANewShortcutShowsInTheMenuAtOnce) {
+    Journey j;
+    j.Start();
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 9);
+        clickRow(d, QStringLiteral("ListBox1"), 43);  // Calendar
+        auto* edit = qobject_cast<QKeySequenceEdit*>(Visible(d, QStringLiteral("HotKey37")));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        Settle(1100);  // the edit ends its recording
+        Click(d, QStringLiteral("SeSkinButton4"));
+    });
+    QAction* calendar = nullptr;
+    for (QAction* a : j.Window().findChildren<QAction*>())
+        if (a->parent() && a->parent()->objectName() == QLatin1String("CustomItem124")) calendar = a;
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     j.Exit();
 }
