@@ -546,3 +546,58 @@ TEST(SettingsDialog, ANewShortcutShowsInTheMenuAtOnce) {
     EXPECT_EQ(calendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     j.Exit();
 }
+
+TEST(SettingsDialog, SkinFileButtonAppliesTheChosenFile) {
+    Journey j;
+    j.Start();
+    j.files.Answer(j.File(QStringLiteral("Skins/cool 21.xskn")));
+    QString shown;
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 1);
+        Click(d, QStringLiteral("SpeedButton1"));
+        shown = j.Window().Theme->TeThemeLink1.ThemeFile();
+        Click(d, QStringLiteral("SeSkinButton4"));
+    });
+    ASSERT_EQ(j.files.requests.size(), 1u);
+    EXPECT_EQ(shown, QStringLiteral("Skins\\cool 21.xskn"));
+    EXPECT_EQ(stored(j, "Chick", "Certificate"), QStringLiteral("Skins\\cool 21.xskn"));
+    j.Exit();
+}
+
+TEST(SettingsDialog, EachTopNodeKeepsItsOwnOpenState) {
+    Journey j;
+    j.Start();
+    const auto toggle = [](QWidget& d, int page) {
+        auto* tree = d.findChild<QTreeWidget*>();
+        const settingsdlg::PageNode* node = settingsdlg::NodeForPage(page);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == node->stateIndex) {
+                QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(*it).center());
+                Settle();
+                return (*it)->isExpanded();
+            }
+        return false;
+    };
+    const QString interfaceBefore = stored(j, "Chick", "showexp1");
+    // Twice, so that the node ends up open once and closed once.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bool editorOpen = false;
+        InDialog(j, [&](QWidget& d) {
+            editorOpen = toggle(d, 3);  // "Editor"
+            Click(d, QStringLiteral("SeSkinButton4"));
+        });
+        EXPECT_EQ(stored(j, "Chick", "showexp2"), editorOpen ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(stored(j, "Chick", "showexp1"), interfaceBefore);
+        j.Restart();
+        bool editorAfter = !editorOpen;
+        InDialog(j, [&](QWidget& d) {
+            auto* tree = d.findChild<QTreeWidget*>();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toInt() == settingsdlg::NodeForPage(3)->stateIndex) editorAfter = (*it)->isExpanded();
+            Click(d, QStringLiteral("SeSkinButton5"));
+        });
+        EXPECT_EQ(editorAfter, editorOpen);
+    }
+    j.Exit();
+}
