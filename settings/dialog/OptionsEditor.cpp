@@ -744,6 +744,8 @@ bool TOptions_editor::CheckNumberFields() {
     for (const FieldLabel& l : kLabels)
         if (control == QLatin1String(l.control))
             if (const auto it = labels_.find(QString::fromLatin1(l.label)); it != labels_.end()) name = it->second->text();
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
     const QString range = QStringLiteral("%1..%2").arg(bad->low).arg(bad->high);
     if (!name.contains(range)) name += QStringLiteral(" (") + range + QLatin1Char(')');
     const DialogTexts texts = ReadDialogTexts(DialogLanguagePath());

@@ -168,6 +168,8 @@ void TOptions_editor::Image2MouseDown(QObject*) { Image4->SetVisible(true); }
 void TOptions_editor::Image2MouseUp(QObject*) { Image4->SetVisible(false); }
 
 void TOptions_editor::Button3Click(QObject*) {
+    // The change applies every page: a refused field stops it before anything is asked.
+    if (!CheckNumberFields()) vcl::Abort();
     DialogUnitState& unit = UnitState();
     const bool front = host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0;
     const ChangeTexts before = ReadChangeTexts(currentLanguageFile());
