@@ -110,6 +110,7 @@ void Journey::settle() {
     Idle(20);
     while (form_ && (form_->Timer27->Enabled() || form_->Timer6->Enabled()) && clock.elapsed() < 5000) Idle(20);
     Idle(50);
+    if (form_) activate();
 }
 
 bool Journey::Close() {
@@ -223,9 +224,16 @@ void Journey::Click(const QString& objectName) {
     Idle();
 }
 
+// Keys reach a window the way the desktop gives them: to the active window.
+void Journey::activate() {
+    if (QApplication::activeWindow() == form_.get()) return;
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_.get(), 2000)) ADD_FAILURE() << "the main window did not become active";
+}
+
 void Journey::Key(const QKeySequence& keys) {
     if (!form_) return ADD_FAILURE() << "the window is not running";
-    form_->activateWindow();
+    activate();
     QWidget* target = QApplication::focusWidget();
     if (!target || target->window() != form_.get()) target = VisibleEditor();
     if (!target) target = form_.get();
@@ -246,7 +254,7 @@ QWidget* Journey::VisibleEditor() const {
 void Journey::Type(const QString& text) {
     QWidget* editor = VisibleEditor();
     if (!editor) return ADD_FAILURE() << "no visible editor";
-    form_->activateWindow();
+    activate();
     editor->setFocus();
     QTest::keyClicks(editor, text);
     Idle();

@@ -75,6 +75,7 @@ public:
 
 private:
     void settle();
+    void activate();
     QAction* reachableAction(const QString& objectName) const;
     void watch();
     QTemporaryDir root_;

@@ -22,9 +22,12 @@ public:
 
     std::vector<vcl::FileDialogRequest> requests;
     int unanswered = 0;  // dialogs that found no scripted answer (they cancel)
+    // When set, every file dialog without a scripted answer picks this file.
+    QString everyFile;
 
     std::optional<QString> ChooseFile(QWidget*, const vcl::FileDialogRequest& r) override {
         requests.push_back(r);
+        if (files_.empty() && !everyFile.isEmpty()) return everyFile;
         return take(files_);
     }
     std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return take(colors_); }
