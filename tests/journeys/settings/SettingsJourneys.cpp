@@ -8,6 +8,7 @@
 #include "settings/dialog/OptionsEditor.h"
 #include "settings/dialog/core/DialogTexts.h"
 #include "win/IniFile.h"
+#include "win/RecordingShell.h"
 #include "win/Registry.h"
 
 #include <QAbstractButton>
@@ -599,5 +600,26 @@ TEST(SettingsDialog, EachTopNodeKeepsItsOwnOpenState) {
         });
         EXPECT_EQ(editorAfter, editorOpen);
     }
+    j.Exit();
+}
+
+TEST(SettingsDialog, RemovalToolStartsFromTheFileTypesPage) {
+    Journey j;
+    j.Start();
+    win::TRecordingShell shell;  // records the start instead of running the tool
+    QString caption;
+    InDialog(j, [&](QWidget& d) {
+        Page(d, 10);
+        Click(d, QStringLiteral("Button19"));
+        caption = Visible(d, QStringLiteral("Button33"))->property("text").toString();
+        Click(d, QStringLiteral("SeSkinButton5"));
+    });
+    QList<win::TRecordingShell::Call> starts;
+    for (const auto& call : shell.calls)
+        if (call.what == QLatin1String("start")) starts << call;
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].target, QStringLiteral("Pirrune.exe"));
+    EXPECT_TRUE(starts[0].arguments.isEmpty());
+    EXPECT_FALSE(caption.isEmpty());  // the built-in types read again
     j.Exit();
 }
