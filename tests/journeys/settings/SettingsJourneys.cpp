@@ -244,6 +244,13 @@ TEST(SettingsDialog, OpeningAndClosingChangesNothing) {
              QTest::keyClick(&d, Qt::Key_Escape);
              Settle();
          }},
+        {"Alt+F4",
+         [](QWidget& d) {
+             d.activateWindow();  // the dialog the user looks at
+             Settle();
+             QTest::keyClick(&d, Qt::Key_F4, Qt::AltModifier);
+             Settle();
+         }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
