@@ -91,6 +91,7 @@ void TMenuItem::SetLinkedAction(TAction* action) {
     connect(action->Qt(), &QAction::changed, this, [this] {
         if (!linked_) return;
         if (linked_->Caption() != caption_) SetCaption(linked_->Caption());
+        if (linked_->ShortCut() != shortCut_) SetShortCut(linked_->ShortCut());  // the key text follows
         action_->setEnabled(linked_->Enabled());
         action_->setVisible(linked_->Visible());
         action_->setCheckable(linked_->Qt()->isCheckable());
