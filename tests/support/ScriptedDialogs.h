@@ -40,9 +40,11 @@ private:
             ++unanswered;
             return std::nullopt;
         }
-        std::optional<T> a = std::move(queue.front());
+        const bool answered = queue.front().has_value();
+        T value = answered ? *queue.front() : T();
         queue.pop_front();
-        return a;
+        if (!answered) return std::nullopt;
+        return value;
     }
     std::deque<std::optional<QString>> files_;
     std::deque<std::optional<QColor>> colors_;
