@@ -159,7 +159,9 @@ TEST(TextMenu, ConversionsKeepEachRunsFormattingAndCharactersOutsideTheCodePage)
         const QTextFragment f = it.fragment();
         if (f.text().contains(QStringLiteral("BOLD"))) boldSeen = f.charFormat().fontWeight() >= QFont::Bold;
         if (f.text().contains(QStringLiteral("RED"))) redSeen = f.charFormat().foreground().color() == QColor(255, 0, 0);
-        if (f.text().contains(QStringLiteral("PLAIN"))) EXPECT_LT(f.charFormat().fontWeight(), int(QFont::Bold));
+        if (f.text().contains(QStringLiteral("PLAIN"))) {
+            EXPECT_LT(f.charFormat().fontWeight(), int(QFont::Bold));
+        }
     }
     EXPECT_TRUE(boldSeen);
     EXPECT_TRUE(redSeen);
@@ -198,7 +200,9 @@ TEST(TextMenu, WordCountAndStatisticsCountTheVisibleText) {
         });
         j.Click(QStringLiteral("RzStatusPane11"));
         EXPECT_EQ(words, QStringLiteral("4 слов.")) << modeName(mode);
-        if (mode == Mode::Markup) EXPECT_EQ(lines, QStringLiteral("всего строк: 2"));
+        if (mode == Mode::Markup) {
+            EXPECT_EQ(lines, QStringLiteral("всего строк: 2"));
+        }
     }
     exitDiscarding(j);
 }
@@ -293,7 +297,9 @@ TEST(FindMenu, RichFindNextSelectsAndTheBrowseButtonsSearchForTheSameText) {
     // A label's "&" marks its key (it has a field to go to); none is shown as a character.
     j.Menu(QStringLiteral("ReplaceItem"));
     for (QLabel* l : j.Widget(QStringLiteral("FindReplaceDialog"))->findChildren<QLabel*>())
-        if (l->isVisible() && l->text().contains(QLatin1Char('&'))) EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+        if (l->isVisible() && l->text().contains(QLatin1Char('&'))) {
+            EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+        }
     exitDiscarding(j);
 }
 
