@@ -461,7 +461,7 @@ TEST(Startup, MarkupColoursComeFromTheOptionsFile) {
     exitDiscarding(j);
 }
 
-TEST(RichPage, AnAddressTypedBeforeASpaceBecomesALinkAndTheSpaceDoesNot) {
+TEST(RichPage, AnAddressTypedBeforeASpaceOrEnterBecomesALinkAndWhatFollowsDoesNot) {
     Journey j;
     j.Start();
     openWith(j, Mode::Rich, QString(), QStringLiteral("links"));
@@ -476,5 +476,16 @@ TEST(RichPage, AnAddressTypedBeforeASpaceBecomesALinkAndTheSpaceDoesNot) {
     }
     EXPECT_EQ(linked, QStringLiteral("www.example.org"));
     EXPECT_EQ(target, QStringLiteral("http://www.example.org"));
+    // Enter ends an address too
+    j.Key(QKeySequence(QStringLiteral("Ctrl+End")));
+    j.Type(QStringLiteral(" me@mail.example.org"));
+    j.Key(QKeySequence(Qt::Key_Return));
+    j.Type(QStringLiteral("next"));
+    const QTextBlock mailBlock = j.Window().rve_2->RichDocument()->Document()->begin();
+    QString mail;
+    for (auto it = mailBlock.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().anchorHref().startsWith(QStringLiteral("mailto:"))) mail += it.fragment().text();
+    EXPECT_EQ(mail, QStringLiteral("me@mail.example.org"));
+    EXPECT_FALSE(mailBlock.next().begin().fragment().charFormat().isAnchor());
     exitDiscarding(j);
 }
