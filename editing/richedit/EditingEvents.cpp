@@ -150,7 +150,8 @@ void TMainForm::ActionList2Update() {
     ShowMarkupCaretPosition();
     EditUndoCmd->SetEnabled(surface.CanUndo());
     EditPasteCmd->SetEnabled(!surface.ReadOnly());
-    setNamedEnabled("CustomItem2", !CustomItem4->Checked());
+    // The additional menu is left to the read-only and mode switches, which keep it locked in
+    // plain-text mode.
 }
 
 void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {

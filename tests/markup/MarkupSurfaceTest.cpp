@@ -41,7 +41,9 @@ TEST_F(MarkupSurface, FindsFromTheCaretWithTheDialogsOptions) {
     for (const auto& c : cases) {
         editor.SetCaretPos(c.caret);
         EXPECT_EQ(surface.Find(QStringLiteral("cat"), c.options), c.found >= 0) << c.caret;
-        if (c.found >= 0) EXPECT_EQ(editor.SelStart(), c.found) << c.caret;
+        if (c.found >= 0) {
+            EXPECT_EQ(editor.SelStart(), c.found) << c.caret;
+        }
     }
 }
 

@@ -19,7 +19,9 @@ TEST(AutoLinks, WhatCountsAsAnAddressAndWhereItLeads) {
     for (const auto& c : cases) {
         const QString word = QString::fromLatin1(c.word);
         EXPECT_EQ(richedit::LooksLikeAddress(word), c.target != nullptr) << c.word;
-        if (c.target) EXPECT_EQ(richedit::AddressTarget(word), QString::fromLatin1(c.target)) << c.word;
+        if (c.target) {
+            EXPECT_EQ(richedit::AddressTarget(word), QString::fromLatin1(c.target)) << c.word;
+        }
     }
 }
 

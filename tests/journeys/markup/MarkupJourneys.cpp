@@ -159,7 +159,9 @@ TEST(TextMenu, ConversionsKeepEachRunsFormattingAndCharactersOutsideTheCodePage)
         const QTextFragment f = it.fragment();
         if (f.text().contains(QStringLiteral("BOLD"))) boldSeen = f.charFormat().fontWeight() >= QFont::Bold;
         if (f.text().contains(QStringLiteral("RED"))) redSeen = f.charFormat().foreground().color() == QColor(255, 0, 0);
-        if (f.text().contains(QStringLiteral("PLAIN"))) EXPECT_LT(f.charFormat().fontWeight(), int(QFont::Bold));
+        if (f.text().contains(QStringLiteral("PLAIN"))) {
+            EXPECT_LT(f.charFormat().fontWeight(), int(QFont::Bold));
+        }
     }
     EXPECT_TRUE(boldSeen);
     EXPECT_TRUE(redSeen);
@@ -198,7 +200,9 @@ TEST(TextMenu, WordCountAndStatisticsCountTheVisibleText) {
         });
         j.Click(QStringLiteral("RzStatusPane11"));
         EXPECT_EQ(words, QStringLiteral("4 слов.")) << modeName(mode);
-        if (mode == Mode::Markup) EXPECT_EQ(lines, QStringLiteral("всего строк: 2"));
+        if (mode == Mode::Markup) {
+            EXPECT_EQ(lines, QStringLiteral("всего строк: 2"));
+        }
     }
     exitDiscarding(j);
 }
@@ -293,7 +297,9 @@ TEST(FindMenu, RichFindNextSelectsAndTheBrowseButtonsSearchForTheSameText) {
     // A label's "&" marks its key (it has a field to go to); none is shown as a character.
     j.Menu(QStringLiteral("ReplaceItem"));
     for (QLabel* l : j.Widget(QStringLiteral("FindReplaceDialog"))->findChildren<QLabel*>())
-        if (l->isVisible() && l->text().contains(QLatin1Char('&'))) EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+        if (l->isVisible() && l->text().contains(QLatin1Char('&'))) {
+            EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+        }
     exitDiscarding(j);
 }
 
@@ -455,7 +461,7 @@ TEST(Startup, MarkupColoursComeFromTheOptionsFile) {
     exitDiscarding(j);
 }
 
-TEST(RichPage, AnAddressTypedBeforeASpaceBecomesALinkAndTheSpaceDoesNot) {
+TEST(RichPage, AnAddressTypedBeforeASpaceOrEnterBecomesALinkAndWhatFollowsDoesNot) {
     Journey j;
     j.Start();
     openWith(j, Mode::Rich, QString(), QStringLiteral("links"));
@@ -470,5 +476,16 @@ TEST(RichPage, AnAddressTypedBeforeASpaceBecomesALinkAndTheSpaceDoesNot) {
     }
     EXPECT_EQ(linked, QStringLiteral("www.example.org"));
     EXPECT_EQ(target, QStringLiteral("http://www.example.org"));
+    // Enter ends an address too
+    j.Key(QKeySequence(QStringLiteral("Ctrl+End")));
+    j.Type(QStringLiteral(" me@mail.example.org"));
+    j.Key(QKeySequence(Qt::Key_Return));
+    j.Type(QStringLiteral("next"));
+    const QTextBlock mailBlock = j.Window().rve_2->RichDocument()->Document()->begin();
+    QString mail;
+    for (auto it = mailBlock.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().anchorHref().startsWith(QStringLiteral("mailto:"))) mail += it.fragment().text();
+    EXPECT_EQ(mail, QStringLiteral("me@mail.example.org"));
+    EXPECT_FALSE(mailBlock.next().begin().fragment().charFormat().isAnchor());
     exitDiscarding(j);
 }
