@@ -10,15 +10,15 @@ function(orvik_add_subfolders)
   endforeach()
 endfunction()
 
-# A GoogleTest program registered with CTest. Each test runs headless with its own
-# program folder and registry folder (set up by tests/support).
+# A GoogleTest program registered with CTest. Each test runs headless on a 1280x1024 screen
+# with its own program folder and registry folder (set up by tests/support).
 function(orvik_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} orvik_test_support GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVIK_BUILD_PROGRAM_DIR=${ORVIK_PROGRAM_DIR}"
+    ENVIRONMENT "ORVIK_BUILD_PROGRAM_DIR=${ORVIK_PROGRAM_DIR}"
     TIMEOUT 600)
 endfunction()
 

@@ -111,7 +111,9 @@ bool InstallCompanionLibrary(const QString& builtLibrary) {
 } // namespace testsupport
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless, on a screen of a known size.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + ORVIK_TEST_SCREEN);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     static testsupport::UnexpectedMessageBoxes unexpected;
