@@ -74,7 +74,7 @@ void TMainForm::ShowLoadProgress(int percent) {
             for (const char* name : kBusyControls) setNamedEnabled(name, false);
             menuBar()->setEnabled(false);
             processMessages();
-            if (QWidget* clock = AHMClock3->Widget()) clock->repaint();
+            if (QWidget* clock = AHMClock3->Widget()) clock->update();
         } catch (const std::exception&) {
         }
         return;

@@ -49,7 +49,7 @@ QString TMainForm::unopenableFileText(const QString& path) {
     if (ext == QLatin1String(".ecl") || ext == QLatin1String(".tecl")) {
         file.close();
         try {
-            const QByteArray content = archive::ReadArchive(path, ArchivePassword);
+            const QByteArray content = archive::ReadArchive(path, ArchivePassword());
             if (ext == QLatin1String(".tecl")) {
                 QString plain;
                 const QString hex = text::FromCp1251(content);
@@ -130,7 +130,6 @@ void TMainForm::Button46Click(QObject*) {
     const bool ok = BrowseForFileName && BrowseForFileName(chosen, initialDir, QStringLiteral("Orvik.1"), filter);
     ResumeAutosave();
     if (avt->Checked()) DialogOpen = 0;
-    if (ok) refuseUnopenableFile(chosen);
     if (ok) {
         OpenDialog.FileName = chosen;
         UnicodeDocument = 0;
@@ -141,6 +140,7 @@ void TMainForm::Button46Click(QObject*) {
         filename->SetText(chosen);
         OptDesSekFile = option(options::OptionId::ChickDesSekFile);
         if (!OptDesSekFile) Button67Click(Button67);
+        refuseUnopenableFile(chosen);
         if (!BrowserTempFile.isEmpty() && chosen == BrowserTempFile) {
             messageBox(LngSecurity21, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
             deleteBrowserCopy();
@@ -560,11 +560,11 @@ void TMainForm::WMDropFiles(const QStringList& files) {
     if (files.isEmpty()) return;
     OptDesSekFile = option(options::OptionId::ChickDesSekFile);
     AskSaveChanges();
-    refuseUnopenableFile(files.front());
     RzProgressBar->show();
     filename->SetText(files.front());
     deleteBrowserCopy();
     if (!OptDesSekFile) Button67Click(Button67);
+    refuseUnopenableFile(files.front());
     Editor->clear();
     Edit12->SetText(files.front());
     Edit14->SetText(QString());

@@ -1,6 +1,7 @@
 // Archive files: saving the document as ".ecl" (RTF) or ".tecl" (ciphered plain text),
 // saving an open archive again, and opening both kinds.
 #include "ArchiveFiles.h"
+#include "compression/HexText.h"
 #include "documents/DocumentGlobals.h"
 #include "documents/core/DocumentRules.h"
 #include "documents/core/TypeLists.h"
@@ -31,6 +32,17 @@ using documents::LowerExtension;
 namespace {
 bool option(options::OptionId id) { return options::ReadBool(options::OpenOptions(), id); }
 } // namespace
+
+std::string TMainForm::ArchivePassword() const {
+    const QByteArray spelled = options::ReadText(options::OpenOptions(), options::OptionId::ChickArchPass).toLatin1();
+    try {
+        const std::vector<std::uint8_t> bytes =
+            compression::FromHexText(std::string_view(spelled.constData(), std::size_t(spelled.size())));
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
 
 void TMainForm::PlayResourceSound(const QString& name) {
 #ifdef ORVIK_SPELLING_AREA
@@ -306,7 +318,7 @@ void TMainForm::Button7Click(QObject*) {
     Button8->SetEnabled(true);
     ShowLoadProgress(20);
     try {
-        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword);
+        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword());
         ShowLoadProgress(60);
         Editor->setPlainText(text::FromCp1251(content));
         SetDocumentModified(false);
@@ -365,7 +377,7 @@ void TMainForm::arhnowClick(QObject*) {
     Button8->SetEnabled(true);
     if (CustomItem4->Checked()) ApplyReadOnlyState();
     try {
-        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword);
+        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword());
         SetDocumentModified(false);
         UpdateModifiedPane(false);
         Editor->clear();

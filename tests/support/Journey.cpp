@@ -248,7 +248,18 @@ void Journey::Type(const QString& text) {
     if (!editor) return ADD_FAILURE() << "no visible editor";
     form_->activateWindow();
     editor->setFocus();
-    QTest::keyClicks(editor, text);
+    // Key codes exist for ASCII only; other characters arrive as the text of a key event,
+    // as an input method delivers them.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(editor, QString(c));
+            continue;
+        }
+        QString one(c);
+        if (c.isHighSurrogate() && i + 1 < text.size()) one += text[++i];
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, one, Qt::NoModifier);
+    }
     Idle();
 }
 
