@@ -55,6 +55,21 @@ bool ErrorShownSince(const Journey& j, std::size_t before) {
     return false;
 }
 
+// A refusal: an error, or the protection list's own word about a folder.
+bool RefusalShownSince(const Journey& j, std::size_t before) {
+    for (std::size_t i = before; i < j.boxes.shown.size(); ++i)
+        if (j.boxes.shown[i].Buttons() == vcl::MB_OK) return true;
+    return false;
+}
+
+// A real archive whose packed block is damaged.
+void WriteDamagedArchive(const QString& path) {
+    archive::WriteArchive(path, QByteArray(4000, 'x') + QByteArray("{\\rtf1 tail}"), 1);
+    QByteArray bytes = ReadFile(path);
+    for (int i = 150; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ 0x5A);
+    WriteFile(path, bytes);
+}
+
 void WriteEncryptedArchive(const QString& path, const QByteArray& content, const std::string& password) {
     container::TECLFileStream stream(QFile::encodeName(path).toStdString(), container::fmCreate, password, 1, 0);
     stream.WriteBuffer(content.constData(), std::int32_t(content.size()));
@@ -217,21 +232,33 @@ TEST(DocumentFormats, ArchivesRoundTripWithAndWithoutPassword) {
          },
          QStringLiteral("тайна")},
     };
+    for (const ArchiveCase& c : cases) c.make();
+    j.Restart();
+    const QString scratch = docs + QStringLiteral("scratch.txt");
+    WriteFile(scratch, "scratch");
+    std::vector<QString> edits;
     for (const ArchiveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        c.make();
         ASSERT_TRUE(QFileInfo::exists(c.path));
-        j.Restart();
+        const std::size_t shown = j.boxes.shown.size();
         j.Open(c.path);
+        for (std::size_t i = shown; i < j.boxes.shown.size(); ++i) ADD_FAILURE() << j.boxes.shown[i].text.toStdString();
         EXPECT_TRUE(j.Text().startsWith(c.text)) << j.Text().toStdString();
         EXPECT_EQ(j.Caption(), QFileInfo(c.path).fileName() + QStringLiteral(" - Orvik.1"));
         j.Type(QStringLiteral("Ж"));
         const QString edited = j.Text();
         j.Key(QKeySequence(QStringLiteral("Ctrl+S")));
         EXPECT_EQ(j.Text(), edited);  // saving leaves the screen as it was
-        j.Restart();
+        j.Open(scratch);
         j.Open(c.path);
         EXPECT_EQ(j.Text(), edited);
+        edits.push_back(edited);
+    }
+    j.Restart();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        j.Open(cases[i].path);
+        EXPECT_EQ(j.Text(), edits[i]);
     }
     j.Exit();
 }
@@ -250,8 +277,8 @@ TEST(DocumentFailures, RefusedOpensLeaveTheDocumentAndTheFileWhole) {
     QDir(docs).mkdir(QStringLiteral("folder.txt"));
     WriteFile(docs + QStringLiteral("words.rtf"), "just words, no rich text\r\n");
     WriteFile(docs + QStringLiteral("broken.bmp"), QByteArray("BM") + QByteArray(60, '\x7f'));
-    WriteFile(docs + QStringLiteral("broken.tecl"), QByteArray(300, '\x13'));
-    WriteFile(docs + QStringLiteral("broken.ecl"), QByteArray("ECL") + QByteArray(300, '\x55'));
+    WriteDamagedArchive(docs + QStringLiteral("broken.tecl"));
+    WriteDamagedArchive(docs + QStringLiteral("broken.ecl"));
     WriteFile(docs + QStringLiteral("binary.xyz"), QByteArray("\x01\x02\x00\x7f\xff\x00\x00\x10", 8) + QByteArray(64, '\x03'));
     WriteEncryptedArchive(docs + QStringLiteral("other.ecl"), "{\\rtf1\\ansi secret\\par}", "another-word");
 
@@ -269,13 +296,13 @@ TEST(DocumentFailures, RefusedOpensLeaveTheDocumentAndTheFileWhole) {
         const std::size_t shown = j.boxes.shown.size();
         j.modals.Then(AnswerNo);  // the save-changes window: the document stays unsaved
         j.Open(path);
-        EXPECT_TRUE(ErrorShownSince(j, shown));
+        EXPECT_TRUE(RefusalShownSince(j, shown));
         EXPECT_EQ(j.Text(), text);
         EXPECT_EQ(j.Caption(), caption);
         if (!before.isEmpty()) EXPECT_EQ(ReadFile(path), before);
     }
     // The window still works, and Save writes the document to its own file.
-    j.Key(QKeySequence(QStringLiteral("Ctrl+S")));
+    j.Menu(QStringLiteral("FileSaveCmd"));
     EXPECT_EQ(ReadFile(keep), text.toUtf8().replace("\n", "\r\n"));
     EXPECT_EQ(ReadFile(docs + QStringLiteral("words.rtf")), QByteArray("just words, no rich text\r\n"));
     j.Exit();
@@ -377,7 +404,7 @@ TEST(DocumentSaving, NoToReplaceLeavesTheNextSaveOnTheOpenFile) {
         SaveAsThrough(j, docs, QString::fromLatin1(other), documents::saveas::kEncodingUtf8);
         EXPECT_EQ(j.Caption(), caption);
         EXPECT_EQ(ReadFile(otherPath), QByteArray("other file"));
-        j.Key(QKeySequence(QStringLiteral("Ctrl+S")));
+        j.Menu(QStringLiteral("FileSaveCmd"));
         EXPECT_EQ(ReadFile(open), j.Text().toLatin1().replace("\n", "\r\n"));
         EXPECT_EQ(ReadFile(otherPath), QByteArray("other file"));
         WriteFile(open, "open text\r\n");
