@@ -9,6 +9,9 @@
 #include "richview/PlainText.h"
 #include "richview/RichDocument.h"
 #include "vcl/Dialogs.h"
+#ifdef ORVIK_MARKUP_AREA
+#include "editing/markup/SynEditor.h"
+#endif
 
 #include <QLabel>
 #include <algorithm>
@@ -116,6 +119,9 @@ void TMainForm::ApplyReadOnlyState() {
         DisableFormattingCommands();
     }
     rve_2->SetReadOnly(readOnly);
+#ifdef ORVIK_MARKUP_AREA
+    if (SynEditor1) SynEditor1->setReadOnly(readOnly);  // the markup editor is an editing surface too
+#endif
     clickNamed("Button94");
     // An untitled document has no path in `filename`; it keeps the untitled name, which
     // the save roads test for.

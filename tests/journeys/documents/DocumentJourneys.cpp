@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -511,5 +512,43 @@ TEST(DocumentSaving, LossyAnsiSaveAsksAndOffersUnicode) {
     j.Restart();
     j.Open(path);
     EXPECT_EQ(j.Text(), screen);
+    j.Exit();
+}
+
+// UTF-8 is named as such; the read-only state holds in the markup editor too.
+TEST(DocumentState, Utf8IsNamedAndReadOnlyHoldsInTheMarkupEditor) {
+    Journey j;
+    j.Start();
+    const QString docs = j.Documents();
+    const QString utf8 = docs + QStringLiteral("utf8.txt");
+    WriteFile(utf8, kText.toUtf8());
+    j.Open(utf8);
+    EXPECT_EQ(j.Text(), kText);
+    EXPECT_EQ(j.Window().RzStatusPane10->text(), QStringLiteral("UTF-8"));
+    const QString cp1251 = docs + QStringLiteral("cp1251.txt");
+    WriteFile(cp1251, text::ToCp1251(kText));
+    j.Open(cp1251);
+    EXPECT_EQ(j.Text(), kText);
+    EXPECT_NE(j.Window().RzStatusPane10->text(), QStringLiteral("UTF-8"));
+
+    const QString page = docs + QStringLiteral("page.html");
+    WriteFile(page, "<html><body>text</body></html>");
+    j.Open(page);
+    ASSERT_TRUE(j.MarkupVisible());
+    const auto toggleReadOnly = [&] {
+        // The "RO" pane of the status bar, double-clicked.
+        QWidget* pane = j.Widget(QStringLiteral("RzStatusPane4"));
+        ASSERT_NE(pane, nullptr);
+        QTest::mouseDClick(pane, Qt::LeftButton);
+        j.Idle();
+    };
+    toggleReadOnly();
+    EXPECT_TRUE(j.Caption().contains(j.Window().LngSpelling28)) << j.Caption().toStdString();
+    j.Type(QStringLiteral("typed"));
+    EXPECT_EQ(j.Text(), QStringLiteral("<html><body>text</body></html>"));
+    toggleReadOnly();
+    j.Type(QStringLiteral("typed"));
+    EXPECT_TRUE(j.Text().contains(QStringLiteral("typed")));
+    j.modals.Then(AnswerNo);
     j.Exit();
 }
