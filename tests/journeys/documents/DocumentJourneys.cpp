@@ -10,7 +10,9 @@
 #include "documents/saveas/SaveAsDialog.h"
 #include "documents/saveas/SaveAsRules.h"
 #include "richview/PlainText.h"
+#include "richview/RichDocument.h"
 #include "text/Cp1251.h"
+#include "win/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -549,6 +551,46 @@ TEST(DocumentState, Utf8IsNamedAndReadOnlyHoldsInTheMarkupEditor) {
     toggleReadOnly();
     j.Type(QStringLiteral("typed"));
     EXPECT_TRUE(j.Text().contains(QStringLiteral("typed")));
+    j.modals.Then(AnswerNo);
+    j.Exit();
+}
+
+// Autosave of a text archive: no question, the caret stays, undo still takes the edit back.
+TEST(DocumentAutosave, AutosaveKeepsCaretAndUndo) {
+    Journey j;
+    j.Start();
+    const QString path = j.Documents() + QStringLiteral("auto.tecl");
+    j.Menu(QStringLiteral("Filen2"));
+    j.Type(QStringLiteral("first line"));
+    j.Key(QKeySequence(Qt::Key_Return));
+    j.Type(QStringLiteral("second"));
+    j.files.Answer(path);
+    j.Menu(QStringLiteral("CustomItem179"));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    {
+        // Autosave on, with the shortest period the settings give.
+        win::TIniFile ini(j.File(QStringLiteral("Options_Orvik.1.ini")));
+        ini.WriteString(QStringLiteral("Chick"), QStringLiteral("avto"), QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("porametr"), QStringLiteral("SeSkinEdit16.Text"), QStringLiteral("0"));
+    }
+    j.Restart();
+    j.Open(path);
+    j.Key(QKeySequence(QStringLiteral("Ctrl+End")));
+    j.Type(QStringLiteral("!"));
+    const int caret = j.Window().RichDoc->TextCursor().position();
+    const QString edited = j.Text();
+    const std::size_t shown = j.boxes.shown.size();
+    const QByteArray before = ReadFile(path);
+    for (int waited = 0; waited < 100 && ReadFile(path) == before; ++waited) j.Idle(100);
+    ASSERT_NE(ReadFile(path), before) << "autosave did not run";
+    EXPECT_EQ(j.boxes.shown.size(), shown) << "autosave asked or told something";
+    EXPECT_EQ(j.Text(), edited);
+    EXPECT_EQ(j.Window().RichDoc->TextCursor().position(), caret);
+    QString plain;
+    ASSERT_TRUE(archive::DecipherText(text::FromCp1251(archive::ReadArchive(path, std::string())), std::string(), plain));
+    EXPECT_EQ(plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")), edited);
+    j.Key(QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(j.Text(), QStringLiteral("first line\nsecond"));
     j.modals.Then(AnswerNo);
     j.Exit();
 }
