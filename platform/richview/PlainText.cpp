@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextFragment>
+#include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
@@ -29,6 +30,13 @@ QString utf16(QByteArrayView bytes, bool bigEndian) {
 }
 
 void blockText(const QTextBlock& block, QString& out) {
+    // A list item keeps its marker: the number as the list spells it, or a bullet.
+    if (QTextList* list = block.textList()) {
+        const QTextListFormat::Style style = list->format().style();
+        const bool bullet = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+                            style == QTextListFormat::ListSquare;
+        out += (bullet ? QString(QChar(0x2022)) : list->itemText(block)) + u'\t';
+    }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         if (frag.charFormat().isImageFormat()) continue;
@@ -64,6 +72,12 @@ void frameText(QTextFrame* frame, QString& out, bool& first) {
                 }
             }
             continue;
+        }
+        // The empty paragraph that a document starting with a table always has is no text.
+        if (first && it.currentBlock().length() <= 1) {
+            auto next = it;
+            ++next;
+            if (!next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame())) continue;
         }
         if (!first) out += QStringLiteral("\r\n");
         first = false;

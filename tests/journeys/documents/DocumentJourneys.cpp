@@ -594,3 +594,27 @@ TEST(DocumentAutosave, AutosaveKeepsCaretAndUndo) {
     j.modals.Then(AnswerNo);
     j.Exit();
 }
+
+// Saved as text, a rich document keeps its table apart (tabs between cells, a line per row)
+// and its list markers.
+TEST(DocumentSaving, TablesAndListsKeepTheirShapeAsText) {
+    Journey j;
+    j.Start();
+    const QString docs = j.Documents();
+    const QString rich = docs + QStringLiteral("people.rtf");
+    WriteFile(rich, "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                    "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}\\listid7}"
+                    "{\\list{\\listlevel\\levelnfc0}\\listid8}}"
+                    "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}"
+                    "{\\listoverride\\listid8\\listoverridecount0\\ls2}}"
+                    "\\trowd\\cellx1500\\cellx4500\\pard\\intbl \\'c8\\'ec\\'ff\\cell \\'c2\\'ee\\'e7\\'f0\\'e0\\'f1\\'f2\\cell\\row"
+                    "\\trowd\\cellx1500\\cellx4500\\pard\\intbl \\'c0\\'ed\\'ed\\'e0\\cell 31\\cell\\row"
+                    "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard\\ls2 first\\par\\pard\\ls2 second\\par\\pard end\\par}");
+    j.Open(rich);
+    SaveAsThrough(j, docs, QStringLiteral("people.txt"), documents::saveas::kEncodingUtf8);
+    const QString saved = QString::fromUtf8(ReadFile(docs + QStringLiteral("people.txt")));
+    EXPECT_TRUE(saved.startsWith(QStringLiteral("Имя\tВозраст\r\nАнна\t31\r\n"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("\u2022\tone\r\n\u2022\ttwo\r\n1.\tfirst\r\n2.\tsecond\r\nend")))
+        << saved.toStdString();
+    j.Exit();
+}
