@@ -17,6 +17,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include "vcl/Application.h"
 #include <QWidget>
 
 #include "core/Autosave.h"
@@ -229,6 +232,37 @@ void TMainForm::createDocumentsArea() {
         i->OnClick = [this, i](QObject*) { NewPopupItemClick(i); };
     }
     CustomItem113->SetChecked(true);
+
+    // The file tool bar: the New button repeats the pop-up item chosen last.
+    auto* fileBar = new QToolBar(QStringLiteral("File"), this);
+    fileBar->setObjectName(QStringLiteral("FileToolBar"));
+    addToolBar(Qt::TopToolBarArea, fileBar);
+    auto* newButton = new QToolButton(fileBar);
+    newButton->setObjectName(QStringLiteral("TeEffectSpeedButton6"));
+    newButton->setText(QStringLiteral("\U0001F5CB"));
+    newButton->setToolTip(QStringLiteral("Создать"));
+    newButton->setMenu(newPopup->Menu());
+    newButton->setPopupMode(QToolButton::MenuButtonPopup);
+    newButton->setAutoRaise(true);
+    connect(newButton, &QToolButton::clicked, this, [this] {
+        vcl::Dispatch(this, [this] {
+            for (vcl::TMenuItem* i : {CustomItem113, CustomItem198, CustomItem114, CustomItem115})
+                if (i->Checked()) return runNewPopupCommand(i);
+        });
+    });
+    fileBar->addWidget(newButton);
+    const auto fileButton = [this, fileBar](const char* name, const QString& text, vcl::TAction* action) {
+        auto* b = new QToolButton(fileBar);
+        b->setDefaultAction(action->Qt());
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setAutoRaise(true);
+        fileBar->addWidget(b);
+    };
+    fileButton("SeSkinSpeedButton1", QStringLiteral("RTF"), FileNewCmd);
+    fileButton("SeSkinSpeedButton3", QStringLiteral("TxT"), Filen2);
+    fileButton("ToolButton22", QStringLiteral("\U0001F4C2"), FileOpenCmd);
+    fileButton("ToolButton23", QStringLiteral("\U0001F4BE"), FileSaveCmd);
 
     // The open and save roads start in the program folder.
     OpenDialog.InitialDir = win::ProgramFolder();

@@ -39,6 +39,22 @@ void TMainForm::newDocument(bool rich) {
 
     RichDoc->SetCurParaStyleNo(0);
     RichDoc->SetCurTextStyleNo(0);
+    try {
+        // The page of a new document: the margins 35, 15, 25 and 25 on the rulers.
+        richview::TPageFormat page = rve_2->PageFormat();
+        page.leftMm = 35;
+        page.rightMm = 15;
+        page.topMm = 25;
+        page.bottomMm = 25;
+        rve_2->SetPageFormat(page);
+#ifdef ORVIK_EDITING_AREA
+        FontName_chClick(FontName_ch);
+#endif
+    } catch (const std::exception&) {
+    }
+#ifdef ORVIK_EDITING_AREA
+    if (rich) RzTrackBar1Change();
+#endif
     rve_2->setFocus();
     RichDoc->DeleteUnusedStyles();
     pere->SetChecked(true);
@@ -130,11 +146,15 @@ void TMainForm::CustomItem193Click(QObject*) {
     Timer13Timer(Timer13);
 }
 
-void TMainForm::NewPopupItemClick(vcl::TMenuItem* item) {
+void TMainForm::runNewPopupCommand(vcl::TMenuItem* item) {
     if (item == CustomItem113) FileNew2(item);
     else if (item == CustomItem198) CustomItem193Click(item);
     else if (item == CustomItem114) FileNew(item);
     else clickNamed("CustomItem48");  // the HTML page wizard
+}
+
+void TMainForm::NewPopupItemClick(vcl::TMenuItem* item) {
+    runNewPopupCommand(item);
     for (vcl::TMenuItem* i : {CustomItem113, CustomItem198, CustomItem114, CustomItem115}) i->SetChecked(i == item);
     ReadOnlySaveAsked = 0;
 }

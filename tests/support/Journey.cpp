@@ -24,6 +24,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -176,6 +177,9 @@ QAction* Journey::reachableAction(const QString& objectName) const {
     for (QAbstractButton* b : form_->findChildren<QAbstractButton*>())
         if (b->isVisible() && b->isEnabled())
             for (QAction* a : b->actions()) reachable.insert(a);
+    // The pop-up menu of a tool button (a button with a drop-down arrow).
+    for (QToolButton* b : form_->findChildren<QToolButton*>())
+        if (b->isVisible() && b->isEnabled() && b->menu()) collectMenu(b->menu(), reachable);
     for (QAction* a : form_->actions()) reachable.insert(a);
 
     QAction* chosen = nullptr;

@@ -11,6 +11,7 @@
 #include "documents/saveas/SaveAsRules.h"
 #include "richview/PlainText.h"
 #include "richview/RichDocument.h"
+#include "richview/PageEditor.h"
 #include "text/Cp1251.h"
 #include "win/IniFile.h"
 
@@ -616,5 +617,34 @@ TEST(DocumentSaving, TablesAndListsKeepTheirShapeAsText) {
     EXPECT_TRUE(saved.startsWith(QStringLiteral("Имя\tВозраст\r\nАнна\t31\r\n"))) << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("\u2022\tone\r\n\u2022\ttwo\r\n1.\tfirst\r\n2.\tsecond\r\nend")))
         << saved.toStdString();
+    j.Exit();
+}
+
+// The New tool button repeats the pop-up item chosen last; a new document gets the page
+// margins 35, 15, 25 and 25; the Save tool button saves.
+TEST(DocumentNew, NewButtonRepeatsTheLastChoiceAndResetsThePage) {
+    Journey j;
+    j.Start();
+    j.Menu(QStringLiteral("CustomItem198"));  // New text (Unicode)
+    EXPECT_EQ(j.Window().RzStatusPane7->text(), QStringLiteral("TxT-(Uni)"));
+    j.Menu(QStringLiteral("CustomItem114"));  // New RTF
+    EXPECT_EQ(j.Window().RzStatusPane7->text(), QStringLiteral("RTF"));
+    j.Menu(QStringLiteral("Filen2"));
+    EXPECT_EQ(j.Window().RzStatusPane7->text(), QStringLiteral("TxT"));
+    j.Click(QStringLiteral("TeEffectSpeedButton6"));
+    EXPECT_EQ(j.Window().RzStatusPane7->text(), QStringLiteral("RTF"));
+    const richview::TPageFormat fresh = j.Window().rve_2->PageFormat();
+    EXPECT_EQ(fresh.leftMm, 35);
+    EXPECT_EQ(fresh.rightMm, 15);
+    EXPECT_EQ(fresh.topMm, 25);
+    EXPECT_EQ(fresh.bottomMm, 25);
+    EXPECT_EQ(j.Caption(), j.Window().LngSpelling21 + QStringLiteral(" - Orvik.1"));
+
+    const QString path = j.Documents() + QStringLiteral("tool.txt");
+    WriteFile(path, "tool");
+    j.Open(path);
+    j.Type(QStringLiteral("saved by the button "));
+    j.Click(QStringLiteral("ToolButton23"));
+    EXPECT_EQ(ReadFile(path), QByteArray("saved by the button tool"));
     j.Exit();
 }
