@@ -239,7 +239,7 @@ void TMainForm::createDocumentsArea() {
     addToolBar(Qt::TopToolBarArea, fileBar);
     auto* newButton = new QToolButton(fileBar);
     newButton->setObjectName(QStringLiteral("TeEffectSpeedButton6"));
-    newButton->setText(QStringLiteral("\U0001F5CB"));
+    newButton->setText(QStringLiteral("Создать"));
     newButton->setToolTip(QStringLiteral("Создать"));
     newButton->setMenu(newPopup->Menu());
     newButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -251,18 +251,18 @@ void TMainForm::createDocumentsArea() {
         });
     });
     fileBar->addWidget(newButton);
-    const auto fileButton = [this, fileBar](const char* name, const QString& text, vcl::TAction* action) {
+    // Each button shows and runs its action (caption, enabled state, hot key).
+    const auto fileButton = [fileBar](const char* name, vcl::TAction* action) {
         auto* b = new QToolButton(fileBar);
         b->setDefaultAction(action->Qt());
         b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
         b->setAutoRaise(true);
         fileBar->addWidget(b);
     };
-    fileButton("SeSkinSpeedButton1", QStringLiteral("RTF"), FileNewCmd);
-    fileButton("SeSkinSpeedButton3", QStringLiteral("TxT"), Filen2);
-    fileButton("ToolButton22", QStringLiteral("\U0001F4C2"), FileOpenCmd);
-    fileButton("ToolButton23", QStringLiteral("\U0001F4BE"), FileSaveCmd);
+    fileButton("SeSkinSpeedButton1", FileNewCmd);
+    fileButton("SeSkinSpeedButton3", Filen2);
+    fileButton("ToolButton22", FileOpenCmd);
+    fileButton("ToolButton23", FileSaveCmd);
 
     // The open and save roads start in the program folder.
     OpenDialog.InitialDir = win::ProgramFolder();
@@ -273,7 +273,7 @@ void TMainForm::createDocumentsArea() {
         fileName = *chosen;
         return true;
     };
-    ShowSaveAsDialog = [] {};  // the save-as dialog of its own issue takes this over
+    ShowSaveAsDialog = [] {};  // the save-as area sets the real dialog
 
     connect(RichDoc->Document(), &QTextDocument::modificationChanged, this,
             [this](bool modified) { vcl::Dispatch(this, [&] { UpdateModifiedPane(modified); }); });
