@@ -7,12 +7,14 @@
 #include "main/options/OptionsFile.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
+#include "richview/PlainText.h"
 #include "richview/Rtf.h"
 #include "text/Cp1251.h"
 #include "vcl/ShortCuts.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include "vcl/CommonDialogs.h"
 
 int GoToLineNumber = 0;
@@ -169,10 +171,13 @@ void TMainForm::pasteFileClick(QObject*) {
                                    .isEmpty();
     if (!chosen || name.isEmpty()) return;
     try {
+        if (!QFileInfo(name).isFile()) return;  // a pipe or a device is never opened
         QFile file(name);
         if (!file.open(QIODevice::ReadOnly)) return;  // an unreadable file is ignored
         const QByteArray bytes = file.readAll();
-        const QString text = richview::LooksLikeRtf(bytes) ? richview::RtfToPlainText(bytes) : text::FromCp1251(bytes);
+        const QString text = richview::LooksLikeRtf(bytes)
+                                 ? richview::RtfToPlainText(bytes)
+                                 : richview::DecodeText(bytes, richview::DetectTextEncoding(bytes).encoding.codePage);
         InsertIntoActiveSurface(text);
     } catch (const vcl::EAbort&) {
         throw;

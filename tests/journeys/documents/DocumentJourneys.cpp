@@ -305,6 +305,10 @@ TEST(DocumentFailures, RefusedOpensLeaveTheDocumentAndTheFileWhole) {
         EXPECT_EQ(j.Caption(), caption);
         if (!before.isEmpty()) EXPECT_EQ(ReadFile(path), before);
     }
+    // Inserting a pipe's "contents" returns at once and inserts nothing.
+    j.files.Answer(fifo);
+    j.Menu(QStringLiteral("pasteFileCmd"));
+    EXPECT_EQ(j.Text(), text);
     // The window still works, and Save writes the document to its own file.
     j.Menu(QStringLiteral("FileSaveCmd"));
     EXPECT_EQ(ReadFile(keep), text.toUtf8().replace("\n", "\r\n"));
