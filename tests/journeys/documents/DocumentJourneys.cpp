@@ -652,3 +652,28 @@ TEST(DocumentNew, NewButtonRepeatsTheLastChoiceAndResetsThePage) {
     EXPECT_EQ(ReadFile(path), QByteArray("saved by the button tool"));
     j.Exit();
 }
+
+// The archive password is a setting: archives made with another password open once the
+// options name it, and not before.
+TEST(DocumentArchives, ThePasswordSettingOpensArchivesMadeWithIt) {
+    Journey j;
+    j.Start();
+    const QString path = j.Documents() + QStringLiteral("other.ecl");
+    WriteEncryptedArchive(path, "{\\rtf1\\ansi behind another word\\par}", "another-word");
+    std::size_t shown = j.boxes.shown.size();
+    j.Open(path);
+    EXPECT_TRUE(ErrorShownSince(j, shown));
+    EXPECT_FALSE(j.Text().contains(QStringLiteral("behind")));
+    {
+        win::TIniFile ini(j.File(QStringLiteral("Options_Orvik.1.ini")));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Chick"), QStringLiteral("Arch_pass"), QString()),
+                  QStringLiteral("6B656C6D696F7274"));  // the shipped default, spelled in hexadecimal
+        ini.WriteString(QStringLiteral("Chick"), QStringLiteral("Arch_pass"),
+                        QString::fromLatin1(QByteArray("another-word").toHex().toUpper()));
+    }
+    shown = j.boxes.shown.size();
+    j.Open(path);
+    EXPECT_EQ(j.boxes.shown.size(), shown);
+    EXPECT_TRUE(j.Text().startsWith(QStringLiteral("behind another word"))) << j.Text().toStdString();
+    j.Exit();
+}
