@@ -10,6 +10,9 @@
 #include "richview/PlainText.h"
 #include "richview/RichDocument.h"
 #include "vcl/Dialogs.h"
+#ifdef ORVIK_MARKUP_AREA
+#include "editing/markup/SynEditor.h"
+#endif
 
 #include <QLabel>
 #include <algorithm>
@@ -75,7 +78,7 @@ void TMainForm::ShowLoadProgress(int percent) {
             for (const char* name : kBusyControls) setNamedEnabled(name, false);
             menuBar()->setEnabled(false);
             processMessages();
-            if (QWidget* clock = AHMClock3->Widget()) clock->repaint();
+            if (QWidget* clock = AHMClock3->Widget()) clock->update();
         } catch (const std::exception&) {
         }
         return;

@@ -12,9 +12,11 @@
 #include "richview/RichDocument.h"
 #include "text/Cp1251.h"
 #include "vcl/Dialogs.h"
+#include "archive/ArchiveFiles.h"
 #include "win/Paths.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -26,7 +28,76 @@ using documents::LowerExtension;
 
 namespace {
 bool option(options::OptionId id) { return options::ReadBool(options::OpenOptions(), id); }
+
+// Kinds read by an Office converter, or as RTF when it fails: their bytes are not judged here.
+bool convertedKind(const QString& ext) {
+    return ext == QLatin1String(".doc") || ext == QLatin1String(".docx") || ext == QLatin1String(".docm") ||
+           ext == QLatin1String(".wri");
+}
 } // namespace
+
+QString TMainForm::unopenableFileText(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return QString();  // the open test of the reading road says so
+    // Only a look at the entry: opening a pipe or a device could block for ever.
+    if (!info.isFile())
+        return QStringLiteral("\"%1\" is not a regular file and cannot be opened.").arg(QDir::toNativeSeparators(path));
+    const QString ext = LowerExtension(path);
+    if (convertedKind(ext)) return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    if (ext == QLatin1String(".ecl") || ext == QLatin1String(".tecl")) {
+        file.close();
+        try {
+            const QByteArray content = archive::ReadArchive(path, ArchivePassword());
+            if (ext == QLatin1String(".tecl")) {
+                QString plain;
+                const QString hex = text::FromCp1251(content);
+                if (archive::SpellsPackedBuffer(hex) && !archive::DecipherText(hex, std::string(), plain)) return LngMenu76;
+            }
+        } catch (const std::exception&) {
+            return LngMenu76;
+        }
+        return QString();
+    }
+    if (ext == QLatin1String(".bmp")) {
+        if (QImage(path).isNull())
+            return QStringLiteral("The picture \"%1\" is damaged or is no bitmap and cannot be opened.")
+                .arg(QDir::toNativeSeparators(path));
+        return QString();
+    }
+    const QByteArray bytes = file.readAll();
+    if (ext == QLatin1String(".rtf")) {
+        if (!richview::LooksLikeRtf(bytes))
+            return QStringLiteral("The file \"%1\" is not an RTF document and cannot be opened.")
+                .arg(QDir::toNativeSeparators(path));
+        return QString();
+    }
+    if (!richview::DetectTextEncoding(bytes).isText)
+        return QStringLiteral("The file \"%1\" is not a text file and cannot be opened.").arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
+void TMainForm::refuseUnopenableFile(const QString& path) {
+    const QString why = unopenableFileText(path);
+    if (why.isEmpty()) return;
+    // The open document stays as it was: its name goes back to the places the roads
+    // filled with the refused one.
+    const bool untitled = CurrentFileName.isEmpty() || CurrentFileName == LngSpelling21 || CurrentFileName == path;
+    const QString own = untitled ? QString() : CurrentFileName;
+    filename->SetText(own);
+    OpenDialog.FileName = own;
+    OpenDialog.Files = {own};
+    Edit12->SetText(own);
+    Edit14->SetText(own);
+    Edit16->SetText(LowerExtension(own));
+    OpenFileName = own;
+    if (CurrentFileName == path) SetDocumentFileName(LngSpelling21);
+    ShowLoadProgress(0);
+    RzProgressBar->hide();
+    messageBox(why, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
+    vcl::Abort();
+}
 
 void TMainForm::FileOpen(QObject* sender) { Button46Click(sender); }
 
@@ -69,6 +140,7 @@ void TMainForm::Button46Click(QObject*) {
         filename->SetText(chosen);
         OptDesSekFile = option(options::OptionId::ChickDesSekFile);
         if (!OptDesSekFile) Button67Click(Button67);
+        refuseUnopenableFile(chosen);
         if (!BrowserTempFile.isEmpty() && chosen == BrowserTempFile) {
             messageBox(LngSecurity21, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
             deleteBrowserCopy();
@@ -85,6 +157,7 @@ void TMainForm::Button46Click(QObject*) {
 }
 
 void TMainForm::Readfile() {
+    refuseUnopenableFile(OpenDialog.FileName.isEmpty() ? filename->Text() : OpenDialog.FileName);
     OptDesSekFile = option(options::OptionId::ChickDesSekFile);
     Timer13Timer(Timer13);
     Button67->SetCaption(LowerExtension(filename->Text()));
@@ -167,12 +240,23 @@ void TMainForm::Readfile() {
     if (Edit16->Text() == QLatin1String(".tecl")) {
         TextArchiveRead = true;
         RichDoc->BeginUpdate();
+        struct EndUpdate {
+            TMainForm* form;
+            bool ended = false;
+            ~EndUpdate() {
+                if (ended) return;
+                form->RichDoc->EndUpdate();
+                form->TextArchiveRead = false;
+                form->ShowLoadProgress(0);
+            }
+        } endUpdate{this};
         clickNamed("Button7");
         RichDoc->Clear();
         RichDoc->InsertText(Editor->toPlainText());
         Editor->clear();
         TextArchiveRead = false;
         clickNamed("CustomItem22");
+        endUpdate.ended = true;
         RichDoc->EndUpdate();
         RichDoc->ClearUndo();
         Timer13Timer(Timer13);
@@ -347,6 +431,7 @@ bool importThroughConverter(int index) {
 
 void TMainForm::Button5Click(QObject*) {
     UnicodeDocument = 0;
+    setDocumentEncoding(richview::kAnsi, false, QStringLiteral("\r\n"));
     RichDoc->Clear();
     const int textStyle = RichDoc->CurTextStyleNo();
     const int paraStyle = RichDoc->CurParaStyleNo();
@@ -382,24 +467,24 @@ void TMainForm::Button5Click(QObject*) {
             status(LngSpelling100);
             ok = richview::LoadRtfFile(*RichDoc, path);
         }
-    } else if (DocumentFormat == QLatin1String("error")) {
-        if (OptCodingTextOfficeImportAllTextOpen == -1) {
-            Memo4->Lines().LoadFromFile(path);
-            RichDoc->Clear();
-            richview::SetDocumentText(*RichDoc, Memo4->Lines().ToStringList().join(QStringLiteral("\r\n")), 0, 0);
-            Memo4->Lines().Clear();
-        } else {
-            ok = importThroughConverter(OptCodingTextOfficeImportAllTextOpen);
-        }
+    } else if (DocumentFormat == QLatin1String("error") && OptCodingTextOfficeImportAllTextOpen != -1) {
+        ok = importThroughConverter(OptCodingTextOfficeImportAllTextOpen);
     } else if (ext == QLatin1String(".rtf")) {
         status(LngSpelling101);
         ok = richview::LoadRtfFile(*RichDoc, path);
-    } else if (richview::IsUnicodeFile(path)) {
-        status(LngSpelling102);
-        ok = richview::LoadTextFile(*RichDoc, path, richview::kUtf16LE, textStyle, paraStyle);
-        if (richview::IsUnicodeFile(path)) UnicodeDocument = 1;
     } else {
-        ok = richview::LoadTextFile(*RichDoc, path, richview::kAnsi, textStyle, paraStyle);
+        // Read and write agree: the spelling found here is the one every save writes.
+        const bool unknownKind = DocumentFormat == QLatin1String("error");
+        richview::TextEncoding found;
+        ok = richview::LoadTextFile(*RichDoc, path, found, unknownKind ? 0 : textStyle, unknownKind ? 0 : paraStyle);
+        if (ok) {
+            setDocumentEncoding(found.codePage, found.byteOrderMark, found.lineEnd);
+            if (richview::IsUnicodeCodePage(found.codePage)) {
+                status(LngSpelling102);
+                UnicodeDocument = 1;
+            }
+        }
+        if (unknownKind) ok = false;  // the format word stays "error"
     }
     if (!ok) {
         status(LngSpelling103);
@@ -479,6 +564,7 @@ void TMainForm::WMDropFiles(const QStringList& files) {
     filename->SetText(files.front());
     deleteBrowserCopy();
     if (!OptDesSekFile) Button67Click(Button67);
+    refuseUnopenableFile(files.front());
     Editor->clear();
     Edit12->SetText(files.front());
     Edit14->SetText(QString());

@@ -25,7 +25,7 @@
 using documents::LowerExtension;
 
 namespace {
-enum class WriteKind { Unicode, Rtf, Ansi };
+bool option(options::OptionId id) { return options::ReadBool(options::OpenOptions(), id); }
 } // namespace
 
 // ---- new documents
@@ -39,6 +39,22 @@ void TMainForm::newDocument(bool rich) {
 
     RichDoc->SetCurParaStyleNo(0);
     RichDoc->SetCurTextStyleNo(0);
+    try {
+        // The page of a new document: the margins 35, 15, 25 and 25 on the rulers.
+        richview::TPageFormat page = rve_2->PageFormat();
+        page.leftMm = 35;
+        page.rightMm = 15;
+        page.topMm = 25;
+        page.bottomMm = 25;
+        rve_2->SetPageFormat(page);
+#ifdef ORVIK_EDITING_AREA
+        FontName_chClick(FontName_ch);
+#endif
+    } catch (const std::exception&) {
+    }
+#ifdef ORVIK_EDITING_AREA
+    if (rich) RzTrackBar1Change();
+#endif
     rve_2->setFocus();
     RichDoc->DeleteUnusedStyles();
     pere->SetChecked(true);
@@ -57,6 +73,7 @@ void TMainForm::newDocument(bool rich) {
     DocumentFormat = rich ? QStringLiteral("RTF") : QStringLiteral("Plain text");
     UnicodeDocument = 0;
     SaveAsUnicode = 0;
+    setDocumentEncoding(richview::kAnsi, false, QStringLiteral("\r\n"));
 
     filename->SetText(QString());
     CurrentFileName.clear();
@@ -125,14 +142,19 @@ void TMainForm::CustomItem193Click(QObject*) {
     FileNew2(nullptr);
     UnicodeDocument = 1;
     SaveAsUnicode = 1;
+    setDocumentEncoding(richview::kUtf16LE, true, QStringLiteral("\r\n"));
     Timer13Timer(Timer13);
 }
 
-void TMainForm::NewPopupItemClick(vcl::TMenuItem* item) {
+void TMainForm::runNewPopupCommand(vcl::TMenuItem* item) {
     if (item == CustomItem113) FileNew2(item);
     else if (item == CustomItem198) CustomItem193Click(item);
     else if (item == CustomItem114) FileNew(item);
     else clickNamed("CustomItem48");  // the HTML page wizard
+}
+
+void TMainForm::NewPopupItemClick(vcl::TMenuItem* item) {
+    runNewPopupCommand(item);
     for (vcl::TMenuItem* i : {CustomItem113, CustomItem198, CustomItem114, CustomItem115}) i->SetChecked(i == item);
     ReadOnlySaveAsked = 0;
 }
@@ -179,16 +201,42 @@ bool isUnicodeCandidate(const QString& format) {
 
 } // namespace
 
-void TMainForm::writeDocument(const QString& target, bool asRtf, int encoding) {
-    // encoding: 1 Unicode, 0 the document's own (RTF or ANSI), 2 UTF-8.
-    const QString temp = target + BackupSuffix;
+void TMainForm::setDocumentEncoding(int codePage, bool byteOrderMark, const QString& lineEnd) {
+    DocumentCodePage = codePage;
+    DocumentByteOrderMark = byteOrderMark;
+    DocumentLineEnd = lineEnd;
+}
+
+void TMainForm::writeDocument(const QString& target, bool asRtf, int codePage, bool byteOrderMark) {
+    // The saver writes beside the target and renames over it when whole, so a failed
+    // write leaves the old file (and a link's target, and its permissions) as they were.
     bool ok = false;
-    if (encoding == 1) ok = richview::SaveTextFile(*RichDoc, temp, richview::kUtf16LE, true, 80);
-    else if (asRtf) ok = richview::SaveRtfFile(*RichDoc, temp);
-    else ok = richview::SaveTextFile(*RichDoc, temp, richview::kAnsi, false, 80);
-    // The copy replaces the old file in one step; the old file stays until then.
-    if (ok && !BackupSuffix.isEmpty()) ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0;
+    if (asRtf) ok = richview::SaveRtfFile(*RichDoc, target);
+    else ok = richview::SaveTextFile(*RichDoc, target, richview::TextEncoding{codePage, byteOrderMark, DocumentLineEnd});
     if (!ok) throw vcl::Exception(LngMenu68);
+}
+
+void TMainForm::failWrite() {
+    if (OptPorametrBringToFront) vcl::Application().BringToFront();
+    ShowLoadProgress(0);
+    RzProgressBar->hide();
+    setNamedVisible("Panel5", false);
+    messageBox(LngMenu68, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
+    vcl::Abort();
+}
+
+void TMainForm::offerUnicodeForLossySave(int& codePage, bool& byteOrderMark) {
+    if (richview::FitsCodePage(richview::DocumentText(*RichDoc), codePage)) return;
+    int answer = 0;
+    messageBox(QStringLiteral("Some characters of the text do not exist in the code page of this file and would be "
+                              "saved as \"?\". Save the text as Unicode instead?"),
+               LngSecurity51, vcl::MB_YESNOCANCEL | vcl::MB_ICONWARNING, &answer);
+    if (answer == vcl::IDYES) {
+        codePage = richview::kUtf16LE;
+        byteOrderMark = true;
+    } else if (answer != vcl::IDNO) {
+        vcl::Abort();
+    }
 }
 
 void TMainForm::askYes(const QString& text, const QString& caption, unsigned flags) {
@@ -267,27 +315,32 @@ void TMainForm::FileSave(QObject*) {
     } else {
         Timer18->Tag = 0;
         const QString target = filename->Text();
+        BackupSuffix = CheckBox8->Checked() ? QStringLiteral("_temp") : QString();
+        CurrentFileName = target;
+        Edit14->SetText(target);
+        Edit12->SetText(target);
+        OpenDialog.FileName = target;
+        OpenFileName = target;
+        SetDocumentFileName(target);
+        Button80Click(Button80);
+        const bool rtf = RzStatusPane7->text() == QLatin1String("RTF");
+        int codePage = DocumentCodePage;
+        bool byteOrderMark = DocumentByteOrderMark;
+        if (SaveAsUnicode == 1 && !richview::IsUnicodeCodePage(codePage)) {
+            codePage = richview::kUtf16LE;
+            byteOrderMark = true;
+        }
+        if (!rtf) offerUnicodeForLossySave(codePage, byteOrderMark);
         try {
-            BackupSuffix = CheckBox8->Checked() ? QStringLiteral("_temp") : QString();
-            CurrentFileName = target;
-            Edit14->SetText(target);
-            Edit12->SetText(target);
-            OpenDialog.FileName = target;
-            OpenFileName = target;
-            SetDocumentFileName(target);
-            Button80Click(Button80);
-            const int encoding = SaveAsUnicode == 1 ? 1 : 0;
-            writeDocument(target, RzStatusPane7->text() == QLatin1String("RTF"), encoding);
-            if (encoding == 1) SaveAsUnicode = 0;
-            UnicodeDocument = 0;
+            writeDocument(target, rtf, codePage, byteOrderMark);
         } catch (const std::exception&) {
             SetDocumentModified(wasModified);
             UpdateModifiedPane(wasModified);
-            if (OptPorametrBringToFront) vcl::Application().BringToFront();
-            RzProgressBar->hide();
-            messageBox(LngMenu68, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
-            vcl::Abort();
+            failWrite();
         }
+        if (!rtf) setDocumentEncoding(codePage, byteOrderMark, DocumentLineEnd);
+        SaveAsUnicode = 0;
+        UnicodeDocument = richview::IsUnicodeCodePage(DocumentCodePage) && !rtf ? 1 : 0;
         Button6Click(Button6);
         Timer7->SetEnabled(true);
     }
@@ -305,6 +358,18 @@ void TMainForm::FileSave(QObject*) {
 void TMainForm::FileSaveAs(QObject*) {
     if (ReadOnlySaveAsked == 0) ConfirmModifyReadOnly();
     Button57->SetCaption(QStringLiteral("3"));
+    // The dialog's encoding holds only for a save that happens: a dialog left, a No to
+    // the replace question or a refusal leaves the route of the next Save as it was.
+    struct KeepRoute {
+        int unicode = SaveAsUnicode;
+        int encoding = SaveAsEncoding;
+        bool done = false;
+        ~KeepRoute() {
+            if (done) return;
+            SaveAsUnicode = unicode;
+            SaveAsEncoding = encoding;
+        }
+    } route;
     if (ShowSaveAsDialog) ShowSaveAsDialog();
     if (SaveAsConfirmed != 1) {
         Timer13Timer(Timer13);
@@ -312,7 +377,6 @@ void TMainForm::FileSaveAs(QObject*) {
     }
     SaveAsConfirmed = 0;
     const QString chosen = SaveDialog.FileName;
-    CurrentFileName = chosen;
 
     const QString ext = LowerExtension(chosen);
     askExtensionQuestions(ext);
@@ -320,11 +384,8 @@ void TMainForm::FileSaveAs(QObject*) {
         if (!OptUnicodeSaveWhat) askYes(LngSecurity55, LngSecurity51, vcl::MB_YESNO | vcl::MB_ICONWARNING);
         SaveAsUnicode = 1;
     }
-    UnicodeDocument = 0;
-    if (MarkupEditorVisible()) richview::SetDocumentText(*RichDoc, MarkupEditorText());
-    const bool wasModified = DocumentModified();
 
-    if (QFileInfo::exists(chosen)) {
+    if (QFileInfo::exists(chosen) || QFileInfo(chosen).isSymLink()) {
         int answer = 0;
         messageBox(language::SafeFormat(LngSpelling23, {language::FormatArg::Text(chosen)}), LngMenu92,
                    vcl::MB_YESNOCANCEL | vcl::MB_ICONINFORMATION, &answer);
@@ -334,6 +395,41 @@ void TMainForm::FileSaveAs(QObject*) {
             vcl::Abort();
         }
     }
+    if (MarkupEditorVisible()) richview::SetDocumentText(*RichDoc, MarkupEditorText());
+
+    // The file is written before the document takes the new name, format or route, so a
+    // failed write leaves all of them (and the modified flag and undo) as they were.
+    Button87Click(Button87);
+    const documents::TypeMatch finalKind = documents::DispatchByExtension(
+        ext, ListBox2->Items().ToStringList(), ListBox3->Items().ToStringList(), ListBox4->Items().ToStringList());
+    const bool rtf = finalKind.kind == documents::DocumentKind::Rich ||
+                     (finalKind.kind == documents::DocumentKind::Unknown && RzStatusPane6->Enabled() &&
+                      !option(options::OptionId::ChickSaveErrorTxt));
+    int codePage = DocumentCodePage;
+    bool byteOrderMark = DocumentByteOrderMark;
+    if (SaveAsUnicode == 1) {
+        codePage = richview::kUtf16LE;
+        byteOrderMark = true;
+    } else if (SaveAsEncoding == 2) {
+        codePage = richview::kUtf8;
+        byteOrderMark = false;
+    } else if (SaveAsEncoding == 0) {
+        codePage = richview::kAnsi;
+        byteOrderMark = false;
+    }
+    if (!rtf) offerUnicodeForLossySave(codePage, byteOrderMark);
+    BackupSuffix = CheckBox8->Checked() ? QStringLiteral("_temp") : QString();
+    try {
+        writeDocument(chosen, rtf, codePage, byteOrderMark);
+    } catch (const std::exception&) {
+        failWrite();
+    }
+    route.done = true;
+    SaveAsUnicode = 0;
+    if (!rtf) setDocumentEncoding(codePage, byteOrderMark, DocumentLineEnd);
+
+    CurrentFileName = chosen;
+    UnicodeDocument = 0;
     const auto holdName = [&] {
         CurrentFileName = chosen;
         filename->SetText(chosen);
@@ -344,7 +440,6 @@ void TMainForm::FileSaveAs(QObject*) {
     Edit16->SetText(ext);
     Edit32->SetText(ext);
     Edit14->SetText(chosen);
-    Button87Click(Button87);
 
     const QString typedExt = [&] {
         const QString name = QFileInfo(chosen).fileName();
@@ -363,49 +458,25 @@ void TMainForm::FileSaveAs(QObject*) {
 
     Edit16->SetText(ext);
     Timer18->Tag = 0;
-    try {
-        BackupSuffix = CheckBox8->Checked() ? QStringLiteral("_temp") : QString();
-        KeepUndoOnSave = 0;
-        if (OptAutoReadOnlyFile) {
-            const bool readOnly = documents::FileIsReadOnly(chosen);
-            CustomItem4->SetChecked(readOnly);
-            setReadOnlyLock(readOnly);
-            ApplyReadOnlyState();
-            rve_2->SetReadOnly(readOnly);
-        }
-        holdName();
-        Edit14->SetText(chosen);
-        Edit12->SetText(chosen);
-        SetDocumentFileName(chosen);
-        Button80Click(Button80);
-        Timer13Timer(Timer13);
-        const bool rtf = RzStatusPane7->text() == QLatin1String("RTF");
-        if (SaveAsUnicode == 1) {
-            writeDocument(chosen, false, 1);
-            SaveAsUnicode = 0;
-        } else {
-            if (SaveAsEncoding == 2 && !rtf) {
-                // The text becomes its UTF-8 bytes read as 8-bit text, so the 8-bit writer
-                // (and every later Save) writes UTF-8.
-                richview::SetDocumentText(*RichDoc, text::FromCp1251(richview::DocumentText(*RichDoc).toUtf8()));
-            }
-            writeDocument(chosen, rtf, 0);
-        }
-        UnicodeDocument = 0;
-    } catch (const std::exception&) {
-        SetDocumentModified(wasModified);
-        UpdateModifiedPane(wasModified);
-        if (OptPorametrBringToFront) vcl::Application().BringToFront();
-        ShowLoadProgress(0);
-        RzProgressBar->hide();
-        messageBox(LngMenu68, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
-        vcl::Abort();
+    KeepUndoOnSave = 0;
+    if (OptAutoReadOnlyFile) {
+        const bool readOnly = documents::FileIsReadOnly(chosen);
+        CustomItem4->SetChecked(readOnly);
+        setReadOnlyLock(readOnly);
+        ApplyReadOnlyState();
+        rve_2->SetReadOnly(readOnly);
     }
+    holdName();
+    Edit14->SetText(chosen);
+    Edit12->SetText(chosen);
+    SetDocumentFileName(chosen);
+    Button80Click(Button80);
+    UnicodeDocument = richview::IsUnicodeCodePage(DocumentCodePage) && !rtf ? 1 : 0;
+    Timer13Timer(Timer13);
+
     flashActionGlyph("IF_SAVE_SHOW");
     SetDocumentModified(false);
     UpdateModifiedPane(false);
-    SetDocumentFileName(chosen);
-    SetDocumentModified(false);
     SetDocumentFileName(chosen);
     SetDocumentModified(false);
     Timer18->Tag = 0;

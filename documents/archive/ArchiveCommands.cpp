@@ -1,6 +1,7 @@
 // Archive files: saving the document as ".ecl" (RTF) or ".tecl" (ciphered plain text),
 // saving an open archive again, and opening both kinds.
 #include "ArchiveFiles.h"
+#include "compression/HexText.h"
 #include "documents/DocumentGlobals.h"
 #include "documents/core/DocumentRules.h"
 #include "documents/core/TypeLists.h"
@@ -14,7 +15,12 @@
 #include "text/Cp1251.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
+#include "win/Paths.h"
+#ifdef ORVIK_SPELLING_AREA
+#include "editing/spelling/SpellingServices.h"
+#endif
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -26,6 +32,51 @@ using documents::LowerExtension;
 namespace {
 bool option(options::OptionId id) { return options::ReadBool(options::OpenOptions(), id); }
 } // namespace
+
+std::string TMainForm::ArchivePassword() const {
+    const QByteArray spelled = options::ReadText(options::OpenOptions(), options::OptionId::ChickArchPass).toLatin1();
+    try {
+        const std::vector<std::uint8_t> bytes =
+            compression::FromHexText(std::string_view(spelled.constData(), std::size_t(spelled.size())));
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+void TMainForm::PlayResourceSound(const QString& name) {
+#ifdef ORVIK_SPELLING_AREA
+    try {
+        PlayWaveResource(name);
+    } catch (const std::exception&) {
+    }
+#else
+    (void)name;
+#endif
+}
+
+void TMainForm::PlayQuestionSound() {
+#if defined(ORVIK_SPELLING_AREA) && defined(ORVIK_VIEWOPTIONS_AREA)
+    if (!Edit29 || Edit29->Text().isEmpty()) return;
+    const QString path = win::ResolveProgramPath(Edit29->Text());
+    if (!QFileInfo(path).isFile()) return;  // never open a pipe or a device
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    try {
+        SpellingServices->Player().PlayWave(file.read(8 << 20));
+    } catch (const std::exception&) {
+    }
+#endif
+}
+
+void TMainForm::readOnlyFromAttribute(const QString& name) {
+    const int attributes = documents::FileAttributes(name);
+    const bool readOnly = attributes >= 0 && (attributes & documents::faReadOnly);
+    CustomItem4->SetChecked(readOnly);
+    setReadOnlyLock(readOnly);
+    ApplyReadOnlyState();
+    rve_2->SetReadOnly(readOnly);
+}
 
 void TMainForm::archiveMessage(const QString& text, const QString& caption, unsigned flags) {
     vcl::MessageBox(text, caption, flags, OptPorametrBringToFront);
@@ -86,23 +137,51 @@ bool TMainForm::chooseArchiveTarget(const QString& ext, bool skipDialog) {
     return true;
 }
 
+// Writes the archive while the progress panel shows; a failure takes the panel away,
+// tells the user and ends the command with the document untouched.
+void TMainForm::writeArchiveOrFail(const QString& name, const QByteArray& content, const QString& progressText) {
+    showArchiveProgress(progressText);
+    if (option(options::OptionId::ChickSaundInfoCompress)) PlayResourceSound(QStringLiteral("INFO_COMPR"));
+    try {
+        writeArchiveFile(name, content);
+    } catch (const std::exception&) {
+        hideArchiveProgress();
+        setNamedVisible("Panel5", false);
+        ShowLoadProgress(0);
+        RzProgressBar->hide();
+        archiveMessage(LngMenu68, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
+        vcl::Abort();
+    }
+}
+
 void TMainForm::Button8Click(QObject*) {
     ConfirmModifyReadOnly();
     if (!chooseArchiveTarget(QStringLiteral("ecl"), false)) return;
     const QString name = SaveDialog1.FileName;
     if (MarkupEditorVisible() && !MarkupEditorText().isEmpty()) RichDoc->InsertTextAtCaret(MarkupEditorText());
 
+    // Written first: the document takes the archive's name only when the archive is whole.
+    edit13Before_ = Edit13->Text();
+    Edit13->SetText(name);
+    struct RestoreEdit13 {
+        TMainForm* form;
+        bool done = false;
+        ~RestoreEdit13() {
+            if (!done) form->Edit13->SetText(form->edit13Before_);
+        }
+    } restore{this};
+    writeArchiveOrFail(name, richview::WriteRtf(*RichDoc), LngMenu13);
+    restore.done = true;
+
     RzStatusPane6->SetEnabled(true);
     RzStatusPane5->SetEnabled(false);
     Button6Click(Button6);
     nameArchiveDocument(name);
     if (option(options::OptionId::ChickLoadedMenuCompressStartFile)) CustomItem33Click(CustomItem33);
-    showArchiveProgress(LngMenu13);
     Button8->SetEnabled(true);
     Panel6->SetVisible(false);
     KeepUndoOnSave = 0;
-
-    writeArchiveFile(name, richview::WriteRtf(*RichDoc));
+    if (OptAutoReadOnlyFile) readOnlyFromAttribute(name);
 
     SetDocumentModified(false);
     UpdateModifiedPane(false);
@@ -118,8 +197,10 @@ void TMainForm::Button8Click(QObject*) {
     UpdateModifiedPane(false);
     Timer18->Tag = 0;
     Timer7->SetEnabled(true);
-    if (option(options::OptionId::ChickEclShowMesSave))
+    if (option(options::OptionId::ChickEclShowMesSave)) {
+        PlayQuestionSound();
         archiveMessage(archiveResultMessage(), LngMenu92, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+    }
     Edit25->SetText(name);
     if (!CheckBox6->Checked()) B2Click(B2);
 }
@@ -128,63 +209,69 @@ void TMainForm::Save_txt_compress_demoClick(QObject*) {
     ConfirmModifyReadOnly();
     const bool inPlace = TeclSaveInPlace == 1;
     if (!chooseArchiveTarget(QStringLiteral("tecl"), inPlace)) return;
+    TeclSaveInPlace = 0;
     const QString name = SaveDialog1.FileName;
+    const QString plain = MarkupEditorVisible() && !MarkupEditorText().isEmpty() ? MarkupEditorText() : RichDoc->GetPlainText();
+    // The archive holds Windows-1251 text: characters outside it would come back as "?".
+    if (!text::FitsCp1251(plain)) {
+        int answer = 0;
+        messageBox(QStringLiteral("Some characters of the text do not exist in the code page Windows-1251 of text "
+                                  "archives and would be saved as \"?\". Save the archive anyway?"),
+                   LngSecurity51, vcl::MB_YESNO | vcl::MB_ICONWARNING, &answer);
+        if (answer != vcl::IDYES) vcl::Abort();
+    }
+    // The ciphered text is made beside the document: the document itself, its caret and
+    // its undo never change, and a failed write leaves it as it was.
+    QString ciphered;
+    if (!archive::CipherText(plain, std::string(), ciphered)) {
+        archiveMessage(LngShifrNotShifrov, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
+        vcl::Abort();
+    }
+    edit13Before_ = Edit13->Text();
+    Edit13->SetText(name);
+    struct RestoreEdit13 {
+        TMainForm* form;
+        bool done = false;
+        ~RestoreEdit13() {
+            if (!done) form->Edit13->SetText(form->edit13Before_);
+        }
+    } restore{this};
+    writeArchiveOrFail(name, text::ToCp1251(ciphered), LngMenu13);
+    restore.done = true;
+
     if (MarkupEditorVisible() && !MarkupEditorText().isEmpty()) RichDoc->InsertTextAtCaret(MarkupEditorText());
-    if (KeepUndoOnSave != 1) {
+    DisableFormattingCommands();
+    RzStatusPane6->SetEnabled(false);
+    RzStatusPane5->SetEnabled(true);
+    Editor->setAcceptRichText(false);
+    Button6Click(Button6);
+    nameArchiveDocument(name);
+    Button8->SetEnabled(true);
+    Panel6->SetVisible(false);
+    const bool keepUndo = KeepUndoOnSave == 1;
+    KeepUndoOnSave = 0;
+    if (OptAutoReadOnlyFile) readOnlyFromAttribute(name);
+    if (!CheckBox6->Checked()) B2Click(B2);
+    Button6Click(Button6);
+    SetDocumentFileName(name);
+    Button80Click(Button80);
+    Timer18->Tag = 0;
+    Timer7->SetEnabled(true);
+    hideArchiveProgress();
+    if (!keepUndo) {
         Editor->clear();
         RichDoc->ClearUndo();
         UpdateUndoRedoItems();
         SetDocumentModified(false);
         UpdateModifiedPane(false);
     }
-    DisableFormattingCommands();
-    RzStatusPane6->SetEnabled(false);
-    RzStatusPane5->SetEnabled(true);
-    Editor->setAcceptRichText(false);
-    TeclSaveInPlace = 0;
-    progressPanel_->SetCaption(QStringLiteral("Идет преобразование кода..."));
-    progressPanel_->SetVisible(true);
-    RichDoc->BeginUpdate();
-    struct UpdateGuard {
-        richview::TRichDocument* doc;
-        ~UpdateGuard() { doc->EndUpdate(); }
-    } guard{RichDoc};
-
-    CustomItem21Click(CustomItem21);
-    const QString ciphered = RichDoc->GetPlainText();
-
-    Button6Click(Button6);
-    nameArchiveDocument(name);
-    showArchiveProgress(LngMenu13);
-    Button8->SetEnabled(true);
-    Panel6->SetVisible(false);
-    KeepUndoOnSave = 0;
-
-    writeArchiveFile(name, text::ToCp1251(ciphered));
-
-    SetDocumentModified(false);
-    UpdateModifiedPane(false);
-    Editor->clear();
-    RichDoc->ClearUndo();
-    UpdateUndoRedoItems();
-    if (!CheckBox6->Checked()) B2Click(B2);
-    Button6Click(Button6);
-    progressPanel_->SetCaption(QStringLiteral("Идет преобразование кода в первоначальное состояние..."));
-    CustomItem22Click(CustomItem22);
-
-    SetDocumentFileName(name);
-    Button80Click(Button80);
-    Timer18->Tag = 0;
-    Timer7->SetEnabled(true);
-    hideArchiveProgress();
-    Editor->clear();
-    RichDoc->ClearUndo();
-    UpdateUndoRedoItems();
-    SetDocumentModified(false);
-    UpdateModifiedPane(false);
     if (option(options::OptionId::ChickTeclShowMesSave)) {
-        if (HideArchiveSaveMessage == 1) HideArchiveSaveMessage = 0;
-        else archiveMessage(archiveResultMessage(), LngMenu92, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        if (HideArchiveSaveMessage == 1) {
+            HideArchiveSaveMessage = 0;
+        } else {
+            PlayQuestionSound();
+            archiveMessage(archiveResultMessage(), LngMenu92, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        }
     }
     Edit25->SetText(name);
     if (!CheckBox6->Checked()) B2Click(B2);
@@ -193,23 +280,24 @@ void TMainForm::Save_txt_compress_demoClick(QObject*) {
 void TMainForm::Button24Click(QObject*) {
     const QString name = filename->Text();
     SaveDialog1.FileName = name;
+    writeArchiveOrFail(name, richview::WriteRtf(*RichDoc), LngMenu13);
+
     RzStatusPane6->SetEnabled(true);
     RzStatusPane5->SetEnabled(false);
     nameArchiveDocument(name);
-    showArchiveProgress(LngMenu13);
     Button8->SetEnabled(true);
     Panel6->SetVisible(false);
-
-    writeArchiveFile(name, richview::WriteRtf(*RichDoc));
-
     if (KeepUndoOnSave != 1) {
         Editor->clear();
         RichDoc->ClearUndo();
     }
+    const bool keepUndo = KeepUndoOnSave == 1;
     KeepUndoOnSave = 0;
     SetDocumentFileName(name);
-    SetDocumentModified(false);
-    UpdateModifiedPane(false);
+    if (!keepUndo) {
+        SetDocumentModified(false);
+        UpdateModifiedPane(false);
+    }
     Timer18->Tag = 0;
     hideArchiveProgress();
     if (option(options::OptionId::ChickLoadedMenuCompressStartFile)) CustomItem33Click(CustomItem33);
@@ -230,7 +318,7 @@ void TMainForm::Button7Click(QObject*) {
     Button8->SetEnabled(true);
     ShowLoadProgress(20);
     try {
-        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword);
+        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword());
         ShowLoadProgress(60);
         Editor->setPlainText(text::FromCp1251(content));
         SetDocumentModified(false);
@@ -289,7 +377,7 @@ void TMainForm::arhnowClick(QObject*) {
     Button8->SetEnabled(true);
     if (CustomItem4->Checked()) ApplyReadOnlyState();
     try {
-        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword);
+        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword());
         SetDocumentModified(false);
         UpdateModifiedPane(false);
         Editor->clear();

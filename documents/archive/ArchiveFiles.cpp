@@ -4,6 +4,7 @@
 #include "documents/container/Container.h"
 #include "documents/container/EclStream.h"
 #include "text/Cp1251.h"
+#include "richview/PlainText.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,18 +32,15 @@ QString FormatRate(double rate, QChar decimalPoint) {
 }
 
 ArchiveResult WriteArchive(const QString& path, const QByteArray& content, int mode) {
-    const QFileInfo target(path);
-    // A unique name next to the target, so the rename stays on one file system.
-    QTemporaryFile temp(target.absoluteDir().filePath(target.fileName() + QStringLiteral("_temp.XXXXXX")));
-    temp.setAutoRemove(true);
-    if (!temp.open())
-        throw container::StreamError("Cannot create a temporary file next to " + path.toStdString());
-    const std::string tempName = QFile::encodeName(temp.fileName()).toStdString();
-    temp.close();
+    // The stream writes a private scratch file; its bytes then replace the target the way
+    // every document is saved (through a link, keeping permissions, never half-written).
+    QTemporaryFile scratch;
+    if (!scratch.open()) throw container::StreamError("Cannot create a temporary file for " + path.toStdString());
+    const std::string scratchName = QFile::encodeName(scratch.fileName()).toStdString();
 
     ArchiveResult result;
     {
-        container::TECLFileStream stream(tempName, container::fmCreate, std::string(), mode, 0);
+        container::TECLFileStream stream(scratchName, container::fmCreate, std::string(), mode, 0);
         std::int64_t done = 0;
         while (done < content.size()) {
             const auto chunk = static_cast<std::int32_t>(std::min<std::int64_t>(content.size() - done, 1 << 20));
@@ -52,10 +50,10 @@ ArchiveResult WriteArchive(const QString& path, const QByteArray& content, int m
         result.size = stream.GetSize();
         result.rate = stream.CompressionRate();
     }
-    result.packedSize = QFileInfo(temp.fileName()).size();
-    if (std::rename(tempName.c_str(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw container::StreamError("Cannot replace " + path.toStdString());
-    temp.setAutoRemove(false);
+    scratch.seek(0);
+    const QByteArray bytes = scratch.readAll();
+    result.packedSize = bytes.size();
+    if (!richview::WriteFileSafely(path, bytes)) throw container::StreamError("Cannot replace " + path.toStdString());
     return result;
 }
 

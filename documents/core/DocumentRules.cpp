@@ -62,7 +62,9 @@ int FileAttributes(const QString& path) {
     if (!info.exists()) return -1;
     int attributes = 0;
     if (info.isDir()) attributes |= faDirectory;
-    if (!info.isWritable()) attributes |= faReadOnly;
+    // The read-only attribute is the file's own: its owner may not write it. Rights that
+    // ignore permissions do not make such a file writable in the user's eyes.
+    if (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable()) attributes |= faReadOnly;
     return attributes;
 }
 

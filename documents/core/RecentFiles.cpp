@@ -3,6 +3,7 @@
 #include "win/Registry.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -95,10 +96,9 @@ bool SkippedByRecentCheck(const QString& path) {
 }
 
 bool FileReadable(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    file.readAll();
-    return file.error() == QFileDevice::NoError;
+    // Only a look at the file's entry: opening a pipe or a device could block for ever.
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
 }
 
 } // namespace documents

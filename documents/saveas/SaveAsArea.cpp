@@ -51,6 +51,7 @@ void TMainForm::RunSaveAsDialog() {
     setup.formatPane = RzStatusPane7->text();
     setup.proposedFileName = SaveDialog.FileName;
     setup.initialFolder = SaveDialog.InitialDir;
+    setup.documentIsUtf8 = DocumentCodePage == 65001 && !RzStatusPane6->Enabled();
     Tsave_as_txt2 dialog(this, setup);
     PauseAutosave();
     struct Resume {

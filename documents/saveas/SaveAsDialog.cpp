@@ -98,6 +98,7 @@ Tsave_as_txt2::Tsave_as_txt2(QWidget* owner, const Setup& setup) : vcl::TForm(ow
 
     const Preselection pre = PreselectFor(setup.formatPane, setup.proposedFileName);
     if (pre.encoding >= 0) TeSComboBox1->SetItemIndex(pre.encoding);
+    else if (setup.documentIsUtf8) TeSComboBox1->SetItemIndex(kEncodingUtf8);  // the file's own spelling
     Filer_file->SetItemIndex(pre.type);
     filterExtension_ = TypeExtension(pre.type);
     ShellListView1->SetFilter(pre.type >= 0 ? FilterFor(filterExtension_) : QStringLiteral("*"));

@@ -18,6 +18,7 @@ public:
         QString formatPane;        // "RTF", "TxT" or "TxT-(Uni)"
         QString proposedFileName;  // its bare name goes into the name box
         QString initialFolder;
+        bool documentIsUtf8 = false;  // a plain text read as UTF-8 offers UTF-8 again
     };
     Tsave_as_txt2(QWidget* owner, const Setup& setup);
     ~Tsave_as_txt2() override;

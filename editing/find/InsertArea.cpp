@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include "vcl/CommonDialogs.h"
 
 int GoToLineNumber = 0;
@@ -40,19 +41,10 @@ bool InsertedFileText(const QByteArray& bytes, QString& text) {
         text = richview::RtfToPlainText(bytes);
         return true;
     }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        text = richview::DecodeText(bytes, bytes.startsWith("\xFF\xFE") ? richview::kUtf16LE : richview::kUtf16BE);
-        return true;
-    }
-    qsizetype control = 0;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == 0) return false;
-        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != '\v' && u != 0x1A && u != 0x1B)
-            ++control;
-    }
-    if (control * 64 > bytes.size()) return false;
-    text = text::FromCp1251(bytes);
+    // Read as the open road reads a text file: by its mark, UTF-8 or Windows-1251.
+    const richview::TextDetection detected = richview::DetectTextEncoding(bytes);
+    if (!detected.isText) return false;
+    text = richview::DecodeText(bytes, detected.encoding.codePage);
     return true;
 }
 

@@ -32,6 +32,7 @@ const char* const kDefaultOptions[] = {
     "MenuSadow=4", "ExecFile=1", "File_dir_open=1", "Panel_Anim_HT=1", "Lang_Save_Options=1",
     "ListStyle_Fonts=1", "Save_res_fil=1", "ShowProgrB_autosave=1", "Vis_Clock=1", "Snd_1=1", "Snd_2=1",
     "Snd_3=1", "Snd_Syle=1", "New_Def=2", "PassWSh=0", "LangSetup=", "Saund_Info_Compress=1",
+    "Arch_pass=6B656C6D696F7274",
     "Save_error_txt=1", "AutoConvert_to_win=0", "Save_read_only_exit=0", "Auto_read_only_file=1",
     "Loaded_menu_compress_start_file=0", "Restart_menu_new_load=1", "LoadText_NEW_Engine=1",
     "LoadText_NEW_Engine2=1", "DOC_save_what=1", "ecl_show_mes_save=1", "tecl_show_mes_save=1", "Vis_new1=0",

@@ -11,7 +11,10 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextFragment>
+#include <QTextList>
 #include <QTextTable>
+
+#include <algorithm>
 
 namespace richview {
 namespace {
@@ -27,6 +30,13 @@ QString utf16(QByteArrayView bytes, bool bigEndian) {
 }
 
 void blockText(const QTextBlock& block, QString& out) {
+    // A list item keeps its marker: the number as the list spells it, or a bullet.
+    if (QTextList* list = block.textList()) {
+        const QTextListFormat::Style style = list->format().style();
+        const bool bullet = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+                            style == QTextListFormat::ListSquare;
+        out += (bullet ? QString(QChar(0x2022)) : list->itemText(block)) + u'\t';
+    }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         if (frag.charFormat().isImageFormat()) continue;
@@ -63,20 +73,61 @@ void frameText(QTextFrame* frame, QString& out, bool& first) {
             }
             continue;
         }
+        // The empty paragraph that a document starting with a table always has is no text.
+        if (first && it.currentBlock().length() <= 1) {
+            auto next = it;
+            ++next;
+            if (!next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame())) continue;
+        }
         if (!first) out += QStringLiteral("\r\n");
         first = false;
         blockText(it.currentBlock(), out);
     }
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+bool writeAtomically(const QString& path, const QByteArray& bytes) { return WriteFileSafely(path, bytes); }
+
+QString firstLineEnd(QByteArrayView bytes, int codePage) {
+    // Unicode forms: look at the text; 8-bit forms and UTF-8 at the bytes.
+    if (IsUnicodeCodePage(codePage)) {
+        const QString text = DecodeText(bytes.first(std::min<qsizetype>(bytes.size(), 1 << 16) & ~qsizetype(1)), codePage);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\n') return QStringLiteral("\n");
+            if (text[i] == u'\r') return i + 1 < text.size() && text[i + 1] == u'\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+        }
+        return QStringLiteral("\r\n");
     }
-    return file.commit();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') return QStringLiteral("\n");
+        if (bytes[i] == '\r') return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QStringLiteral("\r\n");
+}
+
+// Control characters that no text file holds (tab, line ends, form feed and escape do).
+bool isBinaryControl(char16_t u) { return u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != 0x0C && u != 0x1B && u != 0x1A; }
+
+bool looksLikeText(const QString& text) {
+    qsizetype controls = 0;
+    for (QChar c : text)
+        if (isBinaryControl(c.unicode())) ++controls;
+    return controls == 0;
+}
+
+// UTF-16 without a mark: zero bytes fall on one side of each pair.
+int utf16ByZeroPattern(QByteArrayView bytes) {
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        if (bytes[i] == 0) ++evenZeros;
+        if (bytes[i + 1] == 0) ++oddZeros;
+    }
+    if (oddZeros > 0 && evenZeros == 0) return kUtf16LE;
+    if (evenZeros > 0 && oddZeros == 0) return kUtf16BE;
+    // Mixed scripts: the side with more zeros is the high byte of Latin characters.
+    if (oddZeros >= 4 * evenZeros && oddZeros > 0) return kUtf16LE;
+    if (evenZeros >= 4 * oddZeros && evenZeros > 0) return kUtf16BE;
+    return 0;
 }
 
 bool readAll(const QString& path, QByteArray& bytes) {
@@ -87,6 +138,97 @@ bool readAll(const QString& path, QByteArray& bytes) {
 }
 
 } // namespace
+
+bool IsUnicodeCodePage(int codePage) { return codePage == kUtf16LE || codePage == kUtf16BE; }
+
+bool IsValidUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) more = 1, cp = b & 0x1F;
+        else if (b >= 0xE0 && b <= 0xEF) more = 2, cp = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4) more = 3, cp = b & 0x07;
+        else return false;
+        if (i + more >= n) return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // overlong forms, surrogates and values past the last code point
+        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+TextDetection DetectTextEncoding(QByteArrayView bytes) {
+    TextDetection found;
+    TextEncoding& e = found.encoding;
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
+        e.codePage = kUtf16LE;
+        e.byteOrderMark = true;
+    } else if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
+        e.codePage = kUtf16BE;
+        e.byteOrderMark = true;
+    } else if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+        e.codePage = kUtf8;
+        e.byteOrderMark = true;
+        found.isText = IsValidUtf8(bytes.sliced(3)) && looksLikeText(DecodeText(bytes, kUtf8));
+    } else if (bytes.contains('\0')) {
+        e.codePage = bytes.size() % 2 == 0 ? utf16ByZeroPattern(bytes) : 0;
+        if (e.codePage == 0) {
+            e.codePage = kAnsi;
+            found.isText = false;
+        }
+    } else if (IsValidUtf8(bytes)) {
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        e.codePage = ascii ? kAnsi : kUtf8;
+        found.isText = looksLikeText(QString::fromLatin1(bytes.data(), std::min<qsizetype>(bytes.size(), 1 << 16)));
+    } else {
+        e.codePage = kAnsi;
+        found.isText = looksLikeText(QString::fromLatin1(bytes.data(), std::min<qsizetype>(bytes.size(), 1 << 16)));
+    }
+    if (IsUnicodeCodePage(e.codePage)) {
+        if (bytes.size() % 2 != 0) found.isText = false;
+        else found.isText = looksLikeText(DecodeText(bytes.first(std::min<qsizetype>(bytes.size(), 1 << 16)), e.codePage));
+    }
+    e.lineEnd = firstLineEnd(bytes, e.codePage);
+    return found;
+}
+
+bool FitsCodePage(const QString& text, int codePage) {
+    if (IsUnicodeCodePage(codePage) || codePage == kUtf8) return true;
+    if (codePage == kAnsi) return text::FitsCp1251(text);
+    return DecodeText(EncodeText(text, codePage, false), codePage) == text;
+}
+
+QByteArray EncodeDocumentText(const QString& text, const TextEncoding& encoding) {
+    if (encoding.lineEnd == QLatin1String("\r\n")) return EncodeText(text, encoding.codePage, encoding.byteOrderMark);
+    QString spelled = text;
+    spelled.replace(QStringLiteral("\r\n"), encoding.lineEnd);
+    return EncodeText(spelled, encoding.codePage, encoding.byteOrderMark);
+}
+
+bool WriteFileSafely(const QString& path, const QByteArray& bytes) {
+    // The saver follows a link to its target, writes a new file beside it with the old
+    // file's permissions and renames it into place on commit.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
 
 int FindTextCodePage(const QString& name) {
     QString n = name.trimmed().toLower();
@@ -206,6 +348,20 @@ bool LoadTextFile(TRichDocument& doc, const QString& path, int codePage, int tex
     if (!readAll(path, bytes)) return false;
     SetDocumentText(doc, DecodeText(bytes, codePage), textStyleNo, paraStyleNo);
     return true;
+}
+
+bool LoadTextFile(TRichDocument& doc, const QString& path, TextEncoding& found, int textStyleNo, int paraStyleNo) {
+    QByteArray bytes;
+    if (!readAll(path, bytes)) return false;
+    const TextDetection detection = DetectTextEncoding(bytes);
+    if (!detection.isText) return false;
+    found = detection.encoding;
+    SetDocumentText(doc, DecodeText(bytes, found.codePage), textStyleNo, paraStyleNo);
+    return true;
+}
+
+bool SaveTextFile(const TRichDocument& doc, const QString& path, const TextEncoding& encoding) {
+    return writeAtomically(path, EncodeDocumentText(DocumentText(doc), encoding));
 }
 
 bool SaveTextFile(const TRichDocument& doc, const QString& path, int codePage, bool byteOrderMark, int lineWidth) {

@@ -15,6 +15,30 @@ constexpr int kUtf16BE = 1201;
 constexpr int kUtf8 = 65001;
 constexpr int kAnsi = 1251;
 
+// How a text file is spelled on disk: code page, byte-order mark and line end. Reading
+// records it so that saving writes the file back the way it came.
+struct TextEncoding {
+    int codePage = kAnsi;
+    bool byteOrderMark = false;
+    QString lineEnd = QStringLiteral("\r\n");
+    bool operator==(const TextEncoding&) const = default;
+};
+
+// What the bytes of a file are: a Unicode form by its mark or by the pattern of zero bytes,
+// UTF-8 when the bytes are valid UTF-8 with non-ASCII characters, else Windows-1251.
+// `isText` is false for binary data (zero bytes outside a UTF-16 pattern, control bytes).
+struct TextDetection {
+    TextEncoding encoding;
+    bool isText = true;
+};
+TextDetection DetectTextEncoding(QByteArrayView bytes);
+bool IsValidUtf8(QByteArrayView bytes);
+bool IsUnicodeCodePage(int codePage);  // UTF-16 either way round
+// Whether every character survives the code page (always true for the Unicode forms).
+bool FitsCodePage(const QString& text, int codePage);
+// The document's text spelled as the encoding says (CR LF of the text become its line end).
+QByteArray EncodeDocumentText(const QString& text, const TextEncoding& encoding);
+
 // Code page for a name ("utf-16le", "UTF-8", "koi8-r", "windows-1251", "cp866"); 0 if unknown.
 int FindTextCodePage(const QString& name);
 
@@ -37,10 +61,18 @@ QString DocumentText(const TRichDocument& doc, int lineWidth = 80);
 // Replaces the document with plain text in text style and paragraph style numbers.
 void SetDocumentText(TRichDocument& doc, const QString& text, int textStyleNo = 0, int paraStyleNo = 0);
 
+// Writes the bytes to a new file beside the target and renames it over the target when
+// whole: a symbolic link is followed to its target, the target's permissions are kept, a
+// failure leaves the old file as it was. False on failure.
+bool WriteFileSafely(const QString& path, const QByteArray& bytes);
+
 // Files. Saving writes a temporary file and renames it over the target when whole;
 // all answer false on failure and raise nothing.
 bool LoadTextFile(TRichDocument& doc, const QString& path, int codePage, int textStyleNo = 0, int paraStyleNo = 0);
 bool SaveTextFile(const TRichDocument& doc, const QString& path, int codePage, bool byteOrderMark, int lineWidth = 80);
+// Reads by detection; false for a file that cannot be read or is no text.
+bool LoadTextFile(TRichDocument& doc, const QString& path, TextEncoding& found, int textStyleNo = 0, int paraStyleNo = 0);
+bool SaveTextFile(const TRichDocument& doc, const QString& path, const TextEncoding& encoding);
 bool LoadRtfFile(TRichDocument& doc, const QString& path);
 bool SaveRtfFile(const TRichDocument& doc, const QString& path);
 

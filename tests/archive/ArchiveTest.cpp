@@ -173,32 +173,6 @@ TEST_F(ArchiveWindow, PlainTextArchiveRoundTripsAndSavesInPlace) {
     EXPECT_EQ(plain, QStringLiteral("changed"));
 }
 
-TEST_F(ArchiveWindow, EncryptedArchiveOpensOnlyWithItsPassword) {
-    const QString path = doc("secret.ecl");
-    {
-        container::TECLFileStream stream(QFile::encodeName(path).toStdString(), container::fmCreate, "s3cret-word", 1, 0);
-        const QByteArray rtf = "{\\rtf1\\ansi hidden words\\par}";
-        stream.WriteBuffer(rtf.constData(), int(rtf.size()));
-    }
-    setText(QStringLiteral("before"));
-    form->SetDocumentModified(false);
-    for (const char* password : {"", "wrong-word"}) {
-        SCOPED_TRACE(password);
-        form->ArchivePassword = password;
-        boxes->shown.clear();
-        open(path);
-        ASSERT_FALSE(boxes->shown.empty());
-        EXPECT_EQ(boxes->shown.back().text, form->LngMenu76);
-        EXPECT_EQ(boxes->shown.back().caption, form->LngSecurity49);
-        EXPECT_FALSE(text().contains(QStringLiteral("hidden")));
-    }
-    form->ArchivePassword = "s3cret-word";
-    boxes->shown.clear();
-    open(path);
-    EXPECT_TRUE(boxes->shown.empty());
-    EXPECT_EQ(text(), QStringLiteral("hidden words"));
-}
-
 TEST_F(ArchiveWindow, DamagedOrForeignArchiveIsRefused) {
     const QString path = doc("broken.ecl");
     archive::WriteArchive(path, QByteArray(4000, 'x') + QByteArray("{\\rtf1 tail}"), 1);

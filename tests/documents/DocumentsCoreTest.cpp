@@ -237,3 +237,111 @@ TEST(DocumentRules, SaveQuestionIsAskedForModifiedDocumentsAndLaidOutAroundTheMi
     EXPECT_TRUE(wide.wrapLabel);
     EXPECT_EQ(wide.cancelLeft, 295 + 49);
 }
+
+// ---- the spelling of text files: what reading finds is what writing uses
+
+#include "richview/PlainText.h"
+#include "text/Cp1251.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+TEST(TextEncoding, DetectionFindsTheSpellingOrRefusesBinaryData) {
+    using richview::TextEncoding;
+    const QString ru = QStringLiteral("Привет, мир");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool isText;
+        int codePage;
+        bool mark;
+        const char* lineEnd;
+    } cases[] = {
+        {"ASCII", "plain\nascii", true, richview::kAnsi, false, "\n"},
+        {"Windows-1251", text::ToCp1251(ru + QStringLiteral("\r\n")), true, richview::kAnsi, false, "\r\n"},
+        {"UTF-8", (ru + QStringLiteral("\r")).toUtf8(), true, richview::kUtf8, false, "\r"},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + ru.toUtf8(), true, richview::kUtf8, true, "\r\n"},
+        {"UTF-16 LE with mark", richview::EncodeText(ru + QStringLiteral("\n"), richview::kUtf16LE, true), true,
+         richview::kUtf16LE, true, "\n"},
+        {"UTF-16 BE with mark", richview::EncodeText(ru, richview::kUtf16BE, true), true, richview::kUtf16BE, true, "\r\n"},
+        {"UTF-16 LE", richview::EncodeText(ru + QStringLiteral("\r\n"), richview::kUtf16LE, false), true,
+         richview::kUtf16LE, false, "\r\n"},
+        {"UTF-16 BE", richview::EncodeText(ru, richview::kUtf16BE, false), true, richview::kUtf16BE, false, "\r\n"},
+        {"zero bytes out of pattern", QByteArray("ab\0\0cd\x01\0", 8), false, 0, false, nullptr},
+        {"odd size with zeros", QByteArray("a\0b", 3), false, 0, false, nullptr},
+        {"control bytes", QByteArray("MZ\x01\x02\x03 header"), false, 0, false, nullptr},
+        {"UTF-16 with control characters", richview::EncodeText(QStringLiteral("a\x01\x02"), richview::kUtf16LE, true),
+         false, 0, false, nullptr},
+        {"cut UTF-8 is Windows-1251", QByteArray("\xD0\x9F\xD1"), true, richview::kAnsi, false, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const richview::TextDetection found = richview::DetectTextEncoding(c.bytes);
+        EXPECT_EQ(found.isText, c.isText);
+        if (!c.isText) continue;
+        EXPECT_EQ(found.encoding.codePage, c.codePage);
+        EXPECT_EQ(found.encoding.byteOrderMark, c.mark);
+        EXPECT_EQ(found.encoding.lineEnd, QString::fromLatin1(c.lineEnd));
+        // Written back as found, the bytes come out the same.
+        const QString text = richview::DecodeText(c.bytes, found.encoding.codePage);
+        QString asDocument = text;
+        asDocument.replace(found.encoding.lineEnd, QStringLiteral("\r\n"));
+        EXPECT_EQ(richview::EncodeDocumentText(asDocument, found.encoding), c.bytes);
+    }
+}
+
+TEST(TextEncoding, Utf8ValidityAndWhatACodePageHolds) {
+    EXPECT_TRUE(richview::IsValidUtf8("abc"));
+    EXPECT_TRUE(richview::IsValidUtf8("\xF0\x9F\x98\x80"));    // an emoji
+    EXPECT_FALSE(richview::IsValidUtf8("\xC0\xAF"));           // overlong
+    EXPECT_FALSE(richview::IsValidUtf8("\xED\xA0\x80"));       // a surrogate
+    EXPECT_FALSE(richview::IsValidUtf8("\xE0\x80"));           // cut short
+    EXPECT_TRUE(richview::FitsCodePage(QStringLiteral("Ёжик №5"), richview::kAnsi));
+    EXPECT_FALSE(richview::FitsCodePage(QStringLiteral("λ"), richview::kAnsi));
+    EXPECT_TRUE(richview::FitsCodePage(QStringLiteral("λ 漢字 😀"), richview::kUtf8));
+    EXPECT_TRUE(richview::FitsCodePage(QStringLiteral("λ 漢字 😀"), richview::kUtf16LE));
+}
+
+TEST(SafeWrite, FollowsLinksKeepsPermissionsAndLeavesNothingHalfWritten) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.txt"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ::chmod(QFile::encodeName(target).constData(), 0640);
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(richview::WriteFileSafely(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("new"));
+    struct stat st {};
+    ::stat(QFile::encodeName(target).constData(), &st);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+
+    // A folder where the file should be, a folder that is gone: false, and no litter.
+    QDir(dir.path()).mkdir(QStringLiteral("taken"));
+    EXPECT_FALSE(richview::WriteFileSafely(dir.filePath(QStringLiteral("taken")), "x"));
+    EXPECT_FALSE(richview::WriteFileSafely(dir.filePath(QStringLiteral("gone/file.txt")), "x"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
+}
+
+TEST(RecentFiles, TheCheckOnlyLooksAtTheEntry) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(FileReadable(fifo));  // returns at once: a pipe is never opened
+    EXPECT_FALSE(FileReadable(dir.path()));
+    EXPECT_FALSE(FileReadable(dir.filePath(QStringLiteral("missing"))));
+    const QString file = dir.filePath(QStringLiteral("file.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(FileReadable(file));
+}

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -83,7 +84,7 @@ TEST_F(DocumentsWindow, Windows1251TextOpensPlainAndSavesTheSameBytes) {
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("_temp")));
 }
 
-TEST_F(DocumentsWindow, Utf16TextOfEitherOrderOpensAsUnicodeAndSavesLittleEndian) {
+TEST_F(DocumentsWindow, Utf16TextOfEitherOrderOpensAsUnicodeAndSavesInItsOwnOrder) {
     for (const int codePage : {richview::kUtf16LE, richview::kUtf16BE}) {
         const QString path = doc(codePage == richview::kUtf16LE ? "le.txt" : "be.txt");
         testsupport::WriteFile(path, richview::EncodeText(kRussian, codePage, true));
@@ -92,7 +93,7 @@ TEST_F(DocumentsWindow, Utf16TextOfEitherOrderOpensAsUnicodeAndSavesLittleEndian
         EXPECT_EQ(form->RzStatusPane7->text(), QStringLiteral("TxT-(Uni)"));
         type(QStringLiteral("ё"));
         testsupport::UserClick(form->FileSaveCmd);
-        EXPECT_EQ(testsupport::ReadFile(path), richview::EncodeText(kRussian + QStringLiteral("ё"), richview::kUtf16LE, true)) << codePage;
+        EXPECT_EQ(testsupport::ReadFile(path), richview::EncodeText(kRussian + QStringLiteral("ё"), codePage, true)) << codePage;
     }
 }
 
@@ -255,25 +256,27 @@ TEST_F(DocumentsWindow, SaveChangesWindowAnswersThroughItsButtonsAndEscape) {
     EXPECT_EQ(answer, QStringLiteral("3"));
 }
 
-TEST_F(DocumentsWindow, FailedSaveKeepsTheOldFileAndTheModifiedState) {
-    const QString path = doc("keep.txt");
+TEST_F(DocumentsWindow, FailedSaveKeepsTheModifiedState) {
+    ASSERT_TRUE(QDir().mkpath(doc("sub")));
+    const QString path = doc("sub/keep.txt");
     testsupport::WriteFile(path, "original");
     open(path);
     type(QStringLiteral(" changed"));
     form->CheckBox8->SetChecked(true);
-    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("_temp")));  // the copy cannot be written
+    // The folder vanishes under the open document: the write cannot happen.
+    ASSERT_TRUE(QDir(doc("sub")).removeRecursively());
     testsupport::ScriptedMessageBoxes boxes;
     testsupport::UserClick(form->FileSaveCmd);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, form->LngMenu68);
-    EXPECT_EQ(testsupport::ReadFile(path), QByteArray("original"));
+    EXPECT_FALSE(QFileInfo::exists(doc("sub")));
     EXPECT_TRUE(form->DocumentModified());
     EXPECT_EQ(form->RzStatusPane1->text(), form->LngSpelling20);
 
-    QDir(path + QStringLiteral("_temp")).removeRecursively();
-    testsupport::UserClick(form->FileSaveCmd);  // with the backup option the copy replaces the file
+    ASSERT_TRUE(QDir().mkpath(doc("sub")));
+    testsupport::UserClick(form->FileSaveCmd);  // the new file is renamed into place whole
     EXPECT_EQ(testsupport::ReadFile(path), QByteArray("original changed"));
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral("_temp")));
+    EXPECT_EQ(QDir(doc("sub")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.txt")});
 }
 
 TEST_F(DocumentsWindow, OpenedFilesEnterTheRecentListAndVanishedOnesLeaveIt) {

@@ -85,7 +85,7 @@ TEST_F(MarkupWindow, SavingWritesTheTextBackUnchanged) {
         testsupport::UserClick(form->FileSaveCmd);
         EXPECT_EQ(testsupport::ReadFile(path), c.bytes) << c.name;
         EXPECT_TRUE(form->MarkupEditorVisible()) << c.name;
-        EXPECT_EQ(ed().Text(), c.name == std::string("utf8.html") ? text::FromCp1251(c.bytes) : kPage) << c.name;
+        EXPECT_EQ(ed().Text(), kPage) << c.name;  // UTF-8 is read as UTF-8
     }
 }
 

@@ -293,10 +293,7 @@ TEST_F(SaveAsWindow, FilePropertiesOfASavedFile) {
     ASSERT_TRUE(QFile::exists(path));
     for (const bool readOnly : {false, true}) {
         QFile::setPermissions(path, readOnly ? QFileDevice::ReadOwner : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const bool expected = !QFileInfo(path).isWritable();  // rights that ignore permissions see it writable
-        if (!readOnly) {
-            EXPECT_FALSE(expected);
-        }
+        const bool expected = readOnly;  // whoever runs the test, a file without write permission is read-only
         form->OpenFileName.clear();
         script.Then([&](vcl::TForm& f) {
             auto& d = dynamic_cast<TProp_file&>(f);

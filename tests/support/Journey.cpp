@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -183,6 +184,9 @@ QAction* Journey::reachableAction(const QString& objectName) const {
     for (QAbstractButton* b : form_->findChildren<QAbstractButton*>())
         if (b->isVisible() && b->isEnabled())
             for (QAction* a : b->actions()) reachable.insert(a);
+    // The pop-up menu of a tool button (a button with a drop-down arrow).
+    for (QToolButton* b : form_->findChildren<QToolButton*>())
+        if (b->isVisible() && b->isEnabled() && b->menu()) collectMenu(b->menu(), reachable);
     for (QAction* a : form_->actions()) reachable.insert(a);
 
     QAction* chosen = nullptr;
@@ -271,7 +275,18 @@ void Journey::Type(const QString& text) {
     if (!editor) return ADD_FAILURE() << "no visible editor";
     activate();
     editor->setFocus();
-    QTest::keyClicks(editor, text);
+    // Key codes exist for ASCII only; other characters arrive as the text of a key event,
+    // as an input method delivers them.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(editor, QString(c));
+            continue;
+        }
+        QString one(c);
+        if (c.isHighSurrogate() && i + 1 < text.size()) one += text[++i];
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, one, Qt::NoModifier);
+    }
     Idle();
 }
 

@@ -1,5 +1,9 @@
 #include "CodePageConvert.h"
 
+#include "richview/PlainText.h"
+
+#include <algorithm>
+
 #include "codepages/CodePages.h"
 #include "text/Cp1251.h"
 
@@ -197,6 +201,20 @@ QString ConvertCodePage(int code, const QString& text, const Progress& progress)
 }
 
 CodePageGuess GuessCodePage(QByteArrayView head) {
+    // Valid UTF-8 with letters beyond ASCII is read as UTF-8 (the system's ANSI page here);
+    // a sequence cut by the end of the sample does not count against it.
+    if (richview::IsValidUtf8(head) || (head.size() >= kGuessBytes && [&] {
+            for (qsizetype cut = 1; cut <= 3 && cut < head.size(); ++cut)
+                if (richview::IsValidUtf8(head.first(head.size() - cut))) return true;
+            return false;
+        }())) {
+        if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            CodePageGuess g;
+            g.dos = false;
+            g.pane = QStringLiteral("UTF-8");
+            return g;
+        }
+    }
     int dos = 0, win = 0, koi = 0;
     for (qsizetype i = 0; i < qMin(head.size(), kGuessBytes); ++i) {
         switch (static_cast<unsigned char>(head[i])) {
@@ -220,7 +238,7 @@ CodePageGuess GuessCodePageOfFile(const QString& fileName) {
 
 QString CodePagePaneText(const CodePageGuess& guess, QStringView loadedText) {
     if (loadedText.startsWith(u"{\\rtf")) return QStringLiteral("RTF(ANSI)");
-    if (guess.pane == QLatin1String("KOI8")) return guess.pane;
+    if (guess.pane == QLatin1String("KOI8") || guess.pane == QLatin1String("UTF-8")) return guess.pane;
     return guess.dos ? QStringLiteral("DOS") : QStringLiteral("WIN");
 }
 

@@ -61,7 +61,7 @@ QString ThroughCp1251(const QString& text, const std::function<QString(const QBy
 constexpr qsizetype kGuessBytes = 4096;
 struct CodePageGuess {
     bool dos = true;                    // the returned code: DOS when its count ties or wins
-    QString pane = QStringLiteral("WIN");  // "KOI8" when KOI8 letters win, else "WIN"
+    QString pane = QStringLiteral("WIN");  // "UTF-8" for valid UTF-8, "KOI8" when KOI8 letters win, else "WIN"
 };
 CodePageGuess GuessCodePage(QByteArrayView head);
 // A file that cannot be opened counts nothing (and so is guessed as DOS).
