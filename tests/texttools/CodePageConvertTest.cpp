@@ -82,6 +82,8 @@ TEST(CodePageConversions, DirectionsOfTheMenu) {
     EXPECT_EQ(text::ToCp1251(ConvertCodePage(11, QStringLiteral("Ёё"))), bytes({0xB3, 0xA3}));
     EXPECT_EQ(text::ToCp1251(ConvertCodePage(12, QStringLiteral("Ж"))), bytes({0xD0, 0x96}));
     EXPECT_EQ(ConvertCodePage(6, text::FromCp1251(bytes({0xD0, 0x96}))), QStringLiteral("Ж"));
+    // text that is no UTF-8 stays whole instead of losing its letters
+    EXPECT_EQ(ConvertCodePage(6, QStringLiteral("Жук")), QStringLiteral("Жук"));
     // missing characters become look-alikes or "?"
     EXPECT_EQ(ConvertCodePage(9, QStringLiteral("„…™«")), text::FromCp1251("\":T<"));
     EXPECT_EQ(ConvertCodePage(99, QStringLiteral("x")), QStringLiteral("x"));

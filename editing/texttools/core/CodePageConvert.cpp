@@ -186,7 +186,11 @@ QString ConvertCodePage(int code, const QString& text, const Progress& progress)
     case 3: return ThroughCp1251(text, table({CodeTable::IsoToWin1251}));
     case 4: return ThroughCp1251(text, table({CodeTable::MacToWin1251}));
     case 5: return ThroughCp1251(text, table({CodeTable::Koi8UToWin1251}));
-    case 6: return ThroughCp1251(text, [](const QByteArray& bytes) { return Utf8ToWide(bytes); });
+    case 6:
+        // Text that is no UTF-8 read as 8-bit is left as it is rather than cut.
+        return ThroughCp1251(text, [](const QByteArray& bytes) {
+            return richview::IsValidUtf8(bytes) ? Utf8ToWide(bytes) : text::FromCp1251(bytes);
+        });
     case 7: return ThroughCp1251(text, table({CodeTable::Win1251ToDos866}));
     case 8: return ThroughCp1251(text, table({CodeTable::Win1251ToKoi8R}));
     case 9: return ThroughCp1251(text, table({CodeTable::Win1251ToIso}));
