@@ -4,6 +4,7 @@
 #include "editing/richedit/RichActionSet.h"
 #include "editing/richedit/SpeedButton.h"
 #include "main/language/SafeFormat.h"
+#include "richview/ActionTexts.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
 #include "richview/Rulers.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString undoCaption(const QString& lead, richview::UndoType kind, const QString& customName) {
     const int k = static_cast<int>(kind);
-    const QString name = kind == richview::UndoType::Custom ? customName : QString::fromUtf8(richview::UndoTypeNames[k]);
+    const QString name = kind == richview::UndoType::Custom ? customName : richview::PackText(richview::UndoTypeNames[k]);
     return lead + QLatin1Char(' ') + name;
 }
 

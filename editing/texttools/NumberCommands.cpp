@@ -64,7 +64,7 @@ void TMainForm::Button93Click(QObject*) {
         for (const richview::TItemInfo& item : RichDoc->Items())
             if (item.kind == richview::ItemKind::Text) words += texttools::CountWords(item.text);
     }
-    RzStatusPane11->setText(QStringLiteral("Число слов: ") + QString::number(words));
+    RzStatusPane11->setText(LngSpellingWords + QLatin1Char(' ') + QString::number(words));
 }
 
 namespace {

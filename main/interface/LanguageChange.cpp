@@ -53,4 +53,31 @@ void TMainForm::finishLanguagePass() {
     Panel3->SetVisible(SeSkinCheckBox3->Checked() && !Panel6->Visible());
     RVRuler1_s->setVisible(Panel3->Visible());
     rulVertical_s->setVisible(Panel3->Visible());
+    refreshLanguagePanes();
+}
+
+// Undo and redo captions and the status panes are written by edits; after a language change
+// they are written again at once, so no text of the old language stays until the next edit.
+void TMainForm::refreshLanguagePanes() {
+#ifdef ORVIK_EDITING_AREA
+    if (rvActionUndo1) rvActionUndo1->SetCaption(LngMenu45);
+    if (rvActionRedo1) rvActionRedo1->SetCaption(LngMenu148);
+#endif
+#ifdef ORVIK_MARKUP_AREA
+    if (Button89) Button89->Click();
+    if (MarkupEditorVisible()) ShowMarkupCaretPosition();
+    else
+#endif
+    {
+#ifdef ORVIK_EDITING_AREA
+        UpdateUndoRedoItems();
+        rve_2CaretMove();
+#endif
+    }
+#ifdef ORVIK_DOCUMENTS_AREA
+    Button6->Click();
+#endif
+#ifdef ORVIK_TEXTTOOLS_AREA
+    if (Button93) Button93->Click();
+#endif
 }
