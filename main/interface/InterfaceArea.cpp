@@ -1,3 +1,232 @@
+// The window's command surfaces that the text and shortcut tables name beyond the menu bar:
+// the file tool bar, the context menus of the page and of the markup editor, the read-only
+// toggle with its key and the text-clips command.
 #include "main/MainForm.h"
 
-void TMainForm::createInterfaceArea() {}
+#include "editing/richedit/SpeedButton.h"
+#include "main/interface/InterfaceTexts.h"
+#include "vcl/Menus.h"
+
+#ifdef ORVIK_MARKUP_AREA
+#include "editing/markup/SynEditor.h"
+#include "editing/markup/WebKlips.h"
+#endif
+#ifdef ORVIK_EDITING_AREA
+#include "richview/PageEditor.h"
+#endif
+
+#include <QLayout>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// A context-menu item that repeats a command of the main menu: a click runs the main item,
+// and each time the menu opens it takes the main item's state (and its caption when no
+// language text is set on it by name).
+struct Twin {
+    vcl::TMenuItem* item;
+    vcl::TMenuItem* main;
+    bool ownCaption;
+};
+
+} // namespace
+
+void TMainForm::createInterfaceArea() {
+    const QStringList named = uitexts::TextDestinationNames();
+    auto twins = std::make_shared<std::vector<Twin>>();
+    const auto twin = [&](vcl::TMenuItem* menu, const char* name, vcl::TMenuItem* main) -> vcl::TMenuItem* {
+        if (!main) return nullptr;
+        auto* i = new vcl::TMenuItem(this, QString::fromLatin1(name), main->Caption());
+        i->OnClick = [main](QObject*) { main->Click(); };
+        menu->Add(i);
+        twins->push_back({i, main, !named.contains(QString::fromLatin1(name))});
+        return i;
+    };
+    const auto findItem = [this](const char* name) { return findChild<vcl::TMenuItem*>(QString::fromLatin1(name)); };
+    const auto submenu = [&](vcl::TMenuItem* menu, vcl::TMenuItem* main) {
+        auto* s = new vcl::TMenuItem(this, QString(), main ? main->Caption() : QString());
+        menu->Add(s);
+        if (main) twins->push_back({s, main, true});
+        return s;
+    };
+    const auto separator = [this](vcl::TMenuItem* menu) { menu->Add(new vcl::TMenuItem(this, QString(), QStringLiteral("-"))); };
+    const auto refreshOnShow = [twins](vcl::TMenuItem* menu) {
+        connect(menu->Menu(), &QMenu::aboutToShow, menu, [twins] {
+            for (const Twin& t : *twins) {
+                if (t.ownCaption) t.item->SetCaption(t.main->Caption());
+                t.item->SetEnabled(t.main->Enabled());
+                t.item->SetVisible(t.main->Visible());
+                if (t.main->Checked() != t.item->Checked()) t.item->SetChecked(t.main->Checked());
+            }
+        });
+    };
+
+    // ---- "Only reading" in the Format menu, with the action that carries its key
+    FormatMenu->Insert(0, CustomItem4);
+    tolchten = new vcl::TAction(this, QStringLiteral("tolchten"), CustomItem4->Caption());
+    tolchten->OnExecute = [this](QObject*) { CustomItem4->Click(); };
+    tolchten->AttachTo(this);
+
+#ifdef ORVIK_EDITING_AREA
+    // ---- Select all in the Edit menu; the markup mode binds the same items to its own action
+    rvActionSelectAll1 = new vcl::TAction(this, QStringLiteral("rvActionSelectAll1"), LngMenu50);
+    rvActionSelectAll1->OnExecute = [this](QObject*) { rve_2->SelectAll(); };
+    auto* selectAll = new vcl::TMenuItem(this, QStringLiteral("CustomItem75"));
+    selectAll->SetLinkedAction(rvActionSelectAll1);
+    EditMenu->Insert(std::max(0, EditMenu->IndexOf(N1_OLD_OLD) + 1), selectAll);
+
+    // ---- context menu of the page
+    auto* pagePopup = new vcl::TMenuItem(this, QStringLiteral("SeSkinPopupMenu1"));
+    twin(pagePopup, "MenuItem1", CustomItem69);
+    twin(pagePopup, "MenuItem2", CustomItem70);
+    twin(pagePopup, "MenuItem3", CustomItem71);
+    auto* pageSelectAll = new vcl::TMenuItem(this, QStringLiteral("CustomItem3"));
+    pageSelectAll->SetLinkedAction(rvActionSelectAll1);
+    pagePopup->Add(pageSelectAll);
+    separator(pagePopup);
+    twin(pagePopup, "ContextFontItem", CustomItem111);
+    twin(pagePopup, "ContextParagraphItem", CustomItem159);
+#ifdef ORVIK_SPELLING_AREA
+    separator(pagePopup);
+    auto* thesaurus = new vcl::TMenuItem(this, QStringLiteral("CustomItem42"));
+    thesaurus->SetLinkedAction(Action20);
+    pagePopup->Add(thesaurus);
+#endif
+#ifdef ORVIK_TEXTTOOLS_AREA
+    separator(pagePopup);
+    vcl::TMenuItem* register_ = submenu(pagePopup, RegisterMenu);
+    twin(register_, "CustomItem52", CustomItem24);
+    twin(register_, "ContextLowerCaseItem", CustomItem25);
+    vcl::TMenuItem* convert = submenu(pagePopup, CustomItem35);
+    twin(convert, "CustomItem62", findItem("wintodos"));
+    twin(convert, "CustomItem63", findItem("wintokoi"));
+    twin(convert, "CustomItem77", findItem("dostowin"));
+    twin(convert, "CustomItem78", findItem("koitowin"));
+    twin(convert, "CustomItem72", findItem("WIN_ISO1"));
+    twin(convert, "CustomItem79", findItem("ISO_WIN1"));
+    separator(convert);
+    twin(convert, "CustomItem84", CustomItem38);
+    twin(convert, "CustomItem86", CustomItem37);
+    twin(convert, "CustomItem82", findItem("CustomItem56"));
+    vcl::TMenuItem* numbers = submenu(pagePopup, NumberWordsMenu);
+    twin(numbers, "CustomItem103", findItem("CustomItem56"));
+    twin(numbers, "CustomItem104", findItem("CustomItem92"));
+#endif
+#ifdef ORVIK_DOCUMENTS_AREA
+    // New text and New RTF, as in File > New.
+    separator(pagePopup);
+    vcl::TMenuItem* newItems = submenu(pagePopup, findItem("NewMenu"));
+    n2 = new vcl::TMenuItem(this, QStringLiteral("n2"));
+    n2->SetLinkedAction(Filen2);
+    newItems->Add(n2);
+    n1 = new vcl::TMenuItem(this, QStringLiteral("n1"));
+    n1->SetLinkedAction(FileNewCmd);
+    newItems->Add(n1);
+#endif
+    refreshOnShow(pagePopup);
+    // The page shows it through the spelling road (misspelled words get their own menu);
+    // without that road the page asks for it itself.
+#ifndef ORVIK_SPELLING_AREA
+    rve_2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rve_2, &QWidget::customContextMenuRequested, pagePopup,
+            [this, pagePopup](const QPoint& p) { pagePopup->Menu()->popup(rve_2->mapToGlobal(p)); });
+#endif
+#endif
+
+#ifdef ORVIK_MARKUP_AREA
+    // ---- context menu of the markup editor
+    auto* markupPopup = new vcl::TMenuItem(this, QStringLiteral("TePopupMenu3"));
+    twin(markupPopup, "TeItem1", CustomItem69);
+    twin(markupPopup, "TeItem2", CustomItem70);
+    twin(markupPopup, "TeItem3", CustomItem71);
+    auto* markupSelectAll = new vcl::TMenuItem(this, QStringLiteral("TeItem7"));
+    markupSelectAll->SetLinkedAction(rvActionSelectAll1);
+    markupPopup->Add(markupSelectAll);
+    separator(markupPopup);
+    auto* clipsItem = new vcl::TMenuItem(this, QStringLiteral("CustomItem148"), LngSpelling107);
+    clipsItem->OnClick = [this](QObject* s) { TextClipsClick(s); };
+    markupPopup->Add(clipsItem);
+    refreshOnShow(markupPopup);
+    SynEditor1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SynEditor1, &QWidget::customContextMenuRequested, markupPopup, [this, markupPopup](const QPoint& p) {
+        markupPopup->Menu()->popup(SynEditor1->viewport()->mapToGlobal(p));
+    });
+    // The clips button of the palette's first tab.
+    TeEffectSpeedButton10 = new TSpeedButton(this, QStringLiteral("TeEffectSpeedButton10"), QStringLiteral("{ }"));
+    TeEffectSpeedButton10->button()->setCheckable(false);
+    TeEffectSpeedButton10->OnClick = [this](QObject* s) { TextClipsClick(s); };
+    if (SeSkinTabControl3 && SeSkinTabControl3->count() > 0 && SeSkinTabControl3->widget(0)->layout())
+        SeSkinTabControl3->widget(0)->layout()->addWidget(TeEffectSpeedButton10->Widget());
+    else
+        TeEffectSpeedButton10->Widget()->setParent(this);
+#endif
+
+    // ---- the file tool bar, before the formatting bars
+    auto* bar = new QToolBar(QStringLiteral("File"), this);
+    bar->setObjectName(QStringLiteral("FileToolBar"));
+#ifdef ORVIK_EDITING_AREA
+    insertToolBar(TeToolBar1, bar);
+#else
+    addToolBar(Qt::TopToolBarArea, bar);
+#endif
+    const auto toolButton = [this, bar](const char* name, const QString& text, vcl::TNotifyEvent run) {
+        auto* b = new TSpeedButton(this, QString::fromLatin1(name), text);
+        b->button()->setCheckable(false);
+        b->OnClick = std::move(run);
+        bar->addWidget(b->Widget());
+        return b;
+    };
+    const auto runs = [](vcl::TAction* action) -> vcl::TNotifyEvent {
+        return [action](QObject*) {
+            if (action) action->Execute();
+        };
+    };
+#ifdef ORVIK_DOCUMENTS_AREA
+    // New repeats the last choice of its drop-down list.
+    TeEffectSpeedButton6 = toolButton("TeEffectSpeedButton6", QStringLiteral("New"), [this](QObject*) {
+        for (vcl::TMenuItem* i : {CustomItem113, CustomItem198, CustomItem114, CustomItem115})
+            if (i->Checked()) return NewPopupItemClick(i);
+        NewPopupItemClick(CustomItem113);
+    });
+    if (auto* newPopup = findItem("TePopupMenu1")) {
+        TeEffectSpeedButton6->button()->setMenu(newPopup->Menu());
+        TeEffectSpeedButton6->button()->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    SeSkinSpeedButton1 = toolButton("SeSkinSpeedButton1", QStringLiteral("RTF"), runs(FileNewCmd));
+    ToolButton22 = toolButton("ToolButton22", QStringLiteral("Open"), runs(FileOpenCmd));
+    ToolButton23 = toolButton("ToolButton23", QStringLiteral("Save As"), runs(FileSaveAsCmd));
+#endif
+#ifdef ORVIK_PRINT_AREA
+    PrintToolButton = toolButton("PrintToolButton", QStringLiteral("Print"), runs(QuickPrintCmd));
+    SeSkinSpeedButton3 = toolButton("SeSkinSpeedButton3", QStringLiteral("Preview"), runs(PreviewCmd));
+#endif
+#ifdef ORVIK_SPELLING_AREA
+    ToolButton24 = toolButton("ToolButton24", QStringLiteral("ABC"), [this](QObject* s) { ToolButton24Click(s); });
+#endif
+#ifdef ORVIK_MARKUP_AREA
+    TeEffectSpeedButton11 = toolButton("TeEffectSpeedButton11", QStringLiteral("{ }"), [this](QObject* s) { TextClipsClick(s); });
+#endif
+
+}
+
+#ifdef ORVIK_MARKUP_AREA
+// One clips window at a time, beside the window, for the markup editor.
+void TMainForm::TextClipsClick(QObject*) {
+    static QPointer<TWeb_klips> open;
+    if (ClipsWindowOpen && open) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (!SynEditor1) return;
+    auto* clips = new TWeb_klips(*SynEditor1, *this, [this] { activateWindow(); }, this);
+    clips->setAttribute(Qt::WA_DeleteOnClose);
+    open = clips;
+    ClipsWindowOpen = true;
+    clips->show();
+}
+#endif

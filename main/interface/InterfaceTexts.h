@@ -31,4 +31,8 @@ QStringList CompressionLevelTexts(const language::TMainFormTexts& texts);
 // supported extension (`Edit39`), joined as the open dialog takes it.
 QString OpenDialogFilter(const language::TMainFormTexts& texts, const QString& supportedExtensions);
 
+// Every control, menu item and action that the text table and the shortcut table name.
+QStringList TextDestinationNames();
+QStringList ShortCutDestinationNames();
+
 } // namespace uitexts
