@@ -210,6 +210,9 @@ void TMainForm::createInterfaceArea() {
 #ifdef ORVIK_MARKUP_AREA
     TeEffectSpeedButton11 = toolButton("TeEffectSpeedButton11", QStringLiteral("{ }"), [this](QObject* s) { TextClipsClick(s); });
 #endif
+#ifdef ORVIK_THEME_AREA
+    ApplyCommandIcons();
+#endif
 
 }
 
