@@ -81,11 +81,14 @@ void TMainForm::rve_2CurTextStyleChanged() {
     FontComboUpdating = true;
     AlignButtonsDirty = 1;
     try {
-        const QTextCharFormat style = RichDoc->TextStyle(RichDoc->CurTextStyleNo());
-        const QFont font = style.font();
-        FontName_ch->SetCaption(font.family());
+        // The text at the caret: its own face and size, else the document's defaults.
+        const QTextCharFormat at = RichDoc->TextCursor().charFormat();
+        const QFont base = RichDoc->Document()->defaultFont();
+        const QStringList families = at.fontFamilies().toStringList();
+        FontName_ch->SetCaption(families.isEmpty() || families.front().isEmpty() ? base.family() : families.front());
         FontName_chClick(FontName_ch);
-        FontSize->SetCaption(QString::number(qRound(font.pointSizeF())));
+        const double points = at.fontPointSize() > 0 ? at.fontPointSize() : base.pointSizeF();
+        FontSize->SetCaption(QString::number(qRound(points)));
     } catch (...) {
         FontComboUpdating = false;
         Timer31->SetEnabled(true);
@@ -190,7 +193,9 @@ void TMainForm::Button33Click(QObject*) {
     Editor->mergeCurrentCharFormat(f);
     const int match = prefixIndex(ListBox1->Items(), name);
     if (match >= 0) ListBox1->SetItemIndex(match);
-    FontName_ch->SetItemIndex(ListBox1->ItemIndex());
+    // A face that is not installed keeps its name in the box, without a selected item.
+    if (ListBox1->ItemIndex() >= 0) FontName_ch->SetItemIndex(ListBox1->ItemIndex());
+    if (rve_2) FontSize->SetCaption(QString::number(qRound(RichDoc->Document()->defaultFont().pointSizeF())));
     if (!DocumentModified()) UpdateModifiedPane(false);
 }
 

@@ -4,6 +4,7 @@
 #include "main/MainForm.h"
 
 #include "documents/DocumentGlobals.h"
+#include "richview/PageEditor.h"
 #include "main/LoadStart.h"
 #include "main/options/OptionsFile.h"
 #include "vcl/Graphics.h"
@@ -39,6 +40,7 @@ void TMainForm::ApplyOptionSettings(OptionsPass pass) {
     QPalette palette = Editor->palette();
     palette.setColor(QPalette::Base, background);
     Editor->setPalette(palette);
+    if (rve_2) rve_2->SetPaperColor(background);
 #ifdef ORVIK_MARKUP_AREA
     if (SynEditor1) SynEditor1->setPaper(background);
 #endif
