@@ -7,6 +7,7 @@
 #include "Web.h"
 #include "Web_browser.h"
 #include "WindowPair.h"
+#include "win/Paths.h"
 
 using vaskel::FreePair;
 using vaskel::ShowPair;
@@ -14,6 +15,13 @@ using vaskel::TemplateText;
 using vaskel::TWindowPair;
 
 namespace {
+
+// Loaded from the program folder: the library reads the options and language files there.
+void ModuleAnchor() {}
+const bool programFolderKnown = [] {
+    win::SetProgramFolderFromModule(reinterpret_cast<const void*>(&ModuleAnchor));
+    return true;
+}();
 
 template <class Form>
 TWindowPair& Pair() {

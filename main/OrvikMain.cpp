@@ -1,8 +1,8 @@
 // The main block: the application, the main window, the message loop.
 #include "CompanionLibrary.h"
+#include "MainBlock.h"
 #include "MainForm.h"
-#include "vcl/Dialogs.h"
-#include "vcl/Messages.h"
+#include "vcl/Application.h"
 
 #include <QApplication>
 
@@ -10,18 +10,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    int result = 0;
+    int result = 1;
     try {
-        vcl::Application().ProcessMessages();
-        TMainForm form(arguments);
-        vcl::Application().ProcessMessages();
-        form.show();
-        result = vcl::Application().Run();
-        vcl::Application().ProcessMessages();
+        if (std::unique_ptr<TMainForm> form = StartMainWindow(arguments)) {
+            result = vcl::Application().Run();
+            vcl::Application().ProcessMessages();
+        }
     } catch (const std::exception&) {
-        vcl::MessageBox(QStringLiteral("Error Starting Orvik.1"), QStringLiteral("Error"),
-                        vcl::MB_OK | vcl::MB_ICONINFORMATION);
-        RunCompanionWindow(System_error_report_ShowProc, System_error_reportProc, "System_error_report_Show", 0, 0);
+        ReportStartError();
         result = 1;
     }
     FreeCompanionLibrary();

@@ -49,7 +49,10 @@ TControl::TControl(QObject* owner, const QString& name, QWidget* widget) : TComp
     }
 }
 
-TControl::~TControl() = default;
+// A widget that was never placed in a window belongs to its control alone.
+TControl::~TControl() {
+    if (widget_ && !widget_->parent()) delete widget_.data();
+}
 
 void TControl::SetCaption(const QString& caption) { caption_ = caption; }
 

@@ -1,11 +1,18 @@
 #include "Paths.h"
 
+#include <dlfcn.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace win {
 namespace {
 QString& overrideFolder() {
+    static QString folder;
+    return folder;
+}
+QString& moduleFolder() {
     static QString folder;
     return folder;
 }
@@ -17,6 +24,7 @@ QString withSlash(QString p) {
 
 QString ProgramFolder() {
     if (!overrideFolder().isEmpty()) return overrideFolder();
+    if (!moduleFolder().isEmpty()) return moduleFolder();
     static const QString folder = [] {
         QFileInfo exe(QStringLiteral("/proc/self/exe"));
         return withSlash(QFileInfo(exe.symLinkTarget()).absolutePath());
@@ -26,6 +34,13 @@ QString ProgramFolder() {
 
 void SetProgramFolderForTesting(const QString& folder) {
     overrideFolder() = folder.isEmpty() ? QString() : withSlash(QDir(folder).absolutePath());
+}
+
+void SetProgramFolderFromModule(const void* addressInModule) {
+    Dl_info info{};
+    if (dladdr(addressInModule, &info) == 0 || !info.dli_fname || !*info.dli_fname) return;
+    const QFileInfo module(QFile::decodeName(info.dli_fname));
+    moduleFolder() = withSlash(module.canonicalPath().isEmpty() ? module.absolutePath() : module.canonicalPath());
 }
 
 QString NativePath(const QString& windowsPath) {

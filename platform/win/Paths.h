@@ -9,6 +9,9 @@ namespace win {
 QString ProgramFolder();
 // Tests point the program folder at a temporary folder; an empty path restores the default.
 void SetProgramFolderForTesting(const QString& folder);
+// A library loaded from the program folder takes its own folder as the program folder, so
+// it finds the same options and language files as its host.
+void SetProgramFolderFromModule(const void* addressInModule);
 
 // A relative path as the system spells it ("Skins\cool 21.xskn", "Bases\File_txt.dat"),
 // resolved inside the program folder: backslashes become '/', and a file not found as

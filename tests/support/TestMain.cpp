@@ -1,6 +1,7 @@
 // Test entry: a headless QApplication and a temporary program and registry folder per test.
 #include "TestEnvironment.h"
 
+#include "vcl/CommonDialogs.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "win/Paths.h"
@@ -44,13 +45,30 @@ class UnexpectedMessageBoxes : public vcl::IMessageBoxService {
     }
 };
 
+// A file or colour chooser that no test script expects cancels and fails the test.
+class UnexpectedCommonDialogs : public vcl::ICommonDialogService {
+    std::optional<QString> ChooseFile(QWidget*, const vcl::FileDialogRequest& r) override {
+        ADD_FAILURE() << "unexpected file dialog: " << r.title.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::nullopt;
+    }
+    std::optional<QFont> ChooseFont(QWidget*, const QFont&) override {
+        ADD_FAILURE() << "unexpected font dialog";
+        return std::nullopt;
+    }
+};
+
 } // namespace
 
 QString ProgramFolder() { return win::ProgramFolder(); }
 
 QString BuiltProgramFolder() {
+    // The build's own program folder, unless the run names another one.
     const char* dir = std::getenv("ORVIK_BUILD_PROGRAM_DIR");
-    QString d = dir ? QString::fromLocal8Bit(dir) : QString();
+    QString d = dir && *dir ? QString::fromLocal8Bit(dir) : QString::fromUtf8(ORVIK_BUILT_PROGRAM_DIR);
     if (!d.endsWith('/')) d += '/';
     return d;
 }
@@ -98,6 +116,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     static testsupport::UnexpectedMessageBoxes unexpected;
     vcl::SetMessageBoxService(&unexpected);
+    static testsupport::UnexpectedCommonDialogs unexpectedDialogs;
+    vcl::SetCommonDialogService(&unexpectedDialogs);
     vcl::ModalDriver::Install(true);
     vcl::ModalDriver::SetUnscripted([](vcl::TForm& form) {
         ADD_FAILURE() << "unexpected modal window: " << form.objectName().toStdString() << " \""

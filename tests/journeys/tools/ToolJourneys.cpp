@@ -1,0 +1,89 @@
+// The tools around the editor, reached from the main window's menus: calendar, calculator,
+// error report, and the printed page.
+#include "Journey.h"
+
+#include "text/Cp1251.h"
+#include "win/IniFile.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using testsupport::Journey;
+
+TEST(Calendar, ShowsTheNoteOfTodayFromTheDayNotesOfTheLanguage) {
+    Journey j;
+    j.Start();
+    // What the shipped day notes say of today, or their "no notes" text.
+    const win::TIniFile notes(j.File(QStringLiteral("KalendarDay_Russian.ini")));
+    const QDate today = QDate::currentDate();
+    const QString month = QLocale(QLocale::English).standaloneMonthName(today.month());
+    QString expected = notes.ReadString(month, today.toString(QStringLiteral("dd.MM.")), QString());
+    if (expected.isEmpty()) expected = notes.ReadString(QStringLiteral("NoDay"), QStringLiteral("NoDay"), QString());
+
+    QString shown;
+    bool opened = false;
+    j.modals.Then([&](vcl::TForm& form) {
+        opened = true;
+        if (auto* note = form.findChild<QTextEdit*>(QStringLiteral("Label1"))) shown = note->toPlainText();
+        form.SetModalResult(vcl::mrCancel);
+    });
+    j.Menu(QStringLiteral("CustomItem124"));
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.contains(expected)) << shown.toStdString() << " / " << expected.toStdString();
+    j.Exit();
+}
+
+TEST(Calculator, EvaluatesWhatIsTypedAndClosesBackToTheEditor) {
+    Journey j;
+    j.Start();
+    struct Case {
+        const char* typed;
+        double result;
+    } cases[] = {{"12*3", 36}, {"2+3*4", 14}, {"1/4", 0.25}, {"(1+2)*(3+4)", 21}};
+    for (const Case& c : cases) {
+        QString display;
+        j.modals.Then([&](vcl::TForm& w) {
+            EXPECT_EQ(w.objectName(), QStringLiteral("Orvik_Calc_Enginer"));
+            QTest::keyClicks(&w, QString::fromLatin1(c.typed));
+            QTest::keyClick(&w, Qt::Key_Return);
+            if (auto* edit = w.findChild<QLineEdit*>(QStringLiteral("Memo1"))) display = edit->text();
+            w.Close();
+        });
+        j.Menu(QStringLiteral("N17"));
+        // The display writes the exponent of the decimal unit with "e" (25e-2).
+        bool ok = false;
+        const double shown = display.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        EXPECT_TRUE(ok && shown == c.result) << c.typed << " shows " << display.toStdString();
+    }
+    EXPECT_TRUE(j.Window().isVisible());
+    j.Exit();
+}
+
+TEST(ErrorReport, WritesTheSystemReportIntoTheProgramFolder) {
+    Journey j;
+    j.Start();
+    const QString report = j.File(QStringLiteral("report.log"));
+    QFile::remove(report);
+    bool editorShown = false;
+    // The report window gathers the report on its own; then the mail editor comes up.
+    j.modals.Then([&](vcl::TForm& report) {
+        EXPECT_EQ(report.objectName(), QStringLiteral("InfoSys"));
+        for (int i = 0; i < 200 && report.isVisible(); ++i) QTest::qWait(50);
+    });
+    j.modals.Then([&](vcl::TForm& editor) {
+        editorShown = editor.objectName() == QLatin1String("frmMessageEditor");
+        editor.SetModalResult(vcl::mrCancel);
+    });
+    j.Key(QKeySequence(Qt::Key_F2));
+    EXPECT_TRUE(editorShown);
+    ASSERT_TRUE(QFileInfo::exists(report));
+    const QString text = text::FromCp1251(testsupport::ReadFile(report));
+    EXPECT_TRUE(text.contains(QStringLiteral("MHz"))) << text.left(400).toStdString();
+    j.Exit();
+}
