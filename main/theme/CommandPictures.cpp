@@ -1,5 +1,5 @@
 // Pictures of the tool buttons and menu commands, by freedesktop icon name, drawn in the
-// text colour of the current skin; drawn again whenever the skin changes the palette.
+// text colour of the current skin; drawn again whenever a skin or theme is applied.
 #include "main/MainForm.h"
 
 #include "theme/CommandIcons.h"
@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 
 namespace {
 
@@ -106,24 +105,6 @@ constexpr Picture kPictures[] = {
     {"CustomItem148", "insert-text"},
 };
 
-// Draws the pictures again when the skin changes the window's palette.
-class PaletteWatch : public QObject {
-public:
-    explicit PaletteWatch(TMainForm& form) : QObject(&form), form_(form) { form.installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == &form_ && (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) && !busy_) {
-            busy_ = true;
-            form_.ApplyCommandIcons();
-            busy_ = false;
-        }
-        return false;
-    }
-
-private:
-    TMainForm& form_;
-    bool busy_ = false;
-};
-
 void setIcon(QObject* o, const QIcon& icon) {
     if (auto* control = qobject_cast<vcl::TControl*>(o)) {
         if (auto* button = qobject_cast<QAbstractButton*>(control->Widget())) button->setIcon(icon);
@@ -141,12 +122,7 @@ void setIcon(QObject* o, const QIcon& icon) {
 } // namespace
 
 void TMainForm::ApplyCommandIcons() {
-    static bool initialised = false;
-    if (!initialised) {
-        theme::InitCommandIcons(win::ProgramFolder());
-        new PaletteWatch(*this);
-        initialised = true;
-    }
+    theme::InitCommandIcons(win::ProgramFolder());
     const QColor buttonText = palette().color(QPalette::ButtonText);
     const QColor menuText = palette().color(QPalette::WindowText);
     for (const Picture& p : kPictures) {

@@ -27,12 +27,14 @@ void TMainForm::SetSkinShifts(int deltaHue, int brightness) {
     Theme->TeThemeEngine1.SetDeltaHue(deltaHue);
     Theme->TeThemeLink1.SetBrightness(brightness);
     Theme->TeThemeEngine1.SetBrightness(brightness);
+    ApplyCommandIcons();
 }
 
 void TMainForm::SetThemeBuilding(const QString& name) {
     if (Theme->TeThemeLink1.ThemeBuilding() == name) return;
     Theme->TeThemeLink1.SetThemeBuilding(name);
     Theme->TeThemeEngine1.SetThemeBuilding(name);
+    ApplyCommandIcons();
 }
 
 void TMainForm::ApplyStoredSkin() {
@@ -61,6 +63,7 @@ void TMainForm::ApplyStoredSkin() {
     }
     Theme->TeThemeLink1.SetThemeBuilding(building);
     Theme->TeThemeEngine1.SetThemeBuilding(building);
+    ApplyCommandIcons();
 }
 
 void TMainForm::ApplyStoredSkinShifts() {
@@ -97,5 +100,6 @@ void TMainForm::RefreshSkinnedControls() {
     (void)panel;
     for (QWidget* w : widgets)
         if (w) w->update();
+    ApplyCommandIcons();
     update();
 }
