@@ -54,15 +54,16 @@ void TMainForm::createInterfaceArea() {
         return s;
     };
     const auto separator = [this](vcl::TMenuItem* menu) { menu->Add(new vcl::TMenuItem(this, QString(), QStringLiteral("-"))); };
-    const auto refreshOnShow = [twins](vcl::TMenuItem* menu) {
-        connect(menu->Menu(), &QMenu::aboutToShow, menu, [twins] {
-            for (const Twin& t : *twins) {
-                if (t.ownCaption) t.item->SetCaption(t.main->Caption());
-                t.item->SetEnabled(t.main->Enabled());
-                t.item->SetVisible(t.main->Visible());
-                if (t.main->Checked() != t.item->Checked()) t.item->SetChecked(t.main->Checked());
-            }
-        });
+    SyncContextMenus = [twins] {
+        for (const Twin& t : *twins) {
+            if (t.ownCaption) t.item->SetCaption(t.main->Caption());
+            t.item->SetEnabled(t.main->Enabled());
+            t.item->SetVisible(t.main->Visible());
+            if (t.main->Checked() != t.item->Checked()) t.item->SetChecked(t.main->Checked());
+        }
+    };
+    const auto refreshOnShow = [this](vcl::TMenuItem* menu) {
+        connect(menu->Menu(), &QMenu::aboutToShow, menu, [this] { SyncContextMenus(); });
     };
 
     // ---- "Only reading" in the Format menu, with the action that carries its key
@@ -187,7 +188,7 @@ void TMainForm::createInterfaceArea() {
     };
 #ifdef ORVIK_DOCUMENTS_AREA
     // New repeats the last choice of its drop-down list.
-    TeEffectSpeedButton6 = toolButton("TeEffectSpeedButton6", QStringLiteral("New"), [this](QObject*) {
+    TeEffectSpeedButton6 = toolButton("TeEffectSpeedButton6", QString(), [this](QObject*) {
         for (vcl::TMenuItem* i : {CustomItem113, CustomItem198, CustomItem114, CustomItem115})
             if (i->Checked()) return NewPopupItemClick(i);
         NewPopupItemClick(CustomItem113);
@@ -196,16 +197,16 @@ void TMainForm::createInterfaceArea() {
         TeEffectSpeedButton6->button()->setMenu(newPopup->Menu());
         TeEffectSpeedButton6->button()->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    SeSkinSpeedButton1 = toolButton("SeSkinSpeedButton1", QStringLiteral("RTF"), runs(FileNewCmd));
-    ToolButton22 = toolButton("ToolButton22", QStringLiteral("Open"), runs(FileOpenCmd));
-    ToolButton23 = toolButton("ToolButton23", QStringLiteral("Save As"), runs(FileSaveAsCmd));
+    SeSkinSpeedButton1 = toolButton("SeSkinSpeedButton1", QString(), runs(FileNewCmd));
+    ToolButton22 = toolButton("ToolButton22", QString(), runs(FileOpenCmd));
+    ToolButton23 = toolButton("ToolButton23", QString(), runs(FileSaveAsCmd));
 #endif
 #ifdef ORVIK_PRINT_AREA
-    PrintToolButton = toolButton("PrintToolButton", QStringLiteral("Print"), runs(QuickPrintCmd));
-    SeSkinSpeedButton3 = toolButton("SeSkinSpeedButton3", QStringLiteral("Preview"), runs(PreviewCmd));
+    PrintToolButton = toolButton("PrintToolButton", QString(), runs(QuickPrintCmd));
+    SeSkinSpeedButton3 = toolButton("SeSkinSpeedButton3", QString(), runs(PreviewCmd));
 #endif
 #ifdef ORVIK_SPELLING_AREA
-    ToolButton24 = toolButton("ToolButton24", QStringLiteral("ABC"), [this](QObject* s) { ToolButton24Click(s); });
+    ToolButton24 = toolButton("ToolButton24", QString(), [this](QObject* s) { ToolButton24Click(s); });
 #endif
 #ifdef ORVIK_MARKUP_AREA
     TeEffectSpeedButton11 = toolButton("TeEffectSpeedButton11", QStringLiteral("{ }"), [this](QObject* s) { TextClipsClick(s); });

@@ -2,6 +2,8 @@
 // applied in two passes, without a restart.
 #include "main/MainForm.h"
 
+#include "documents/StatusGlyph.h"
+#include "editing/richedit/SpeedButton.h"
 #include "richview/Rulers.h"
 #include "win/Paths.h"
 
@@ -72,11 +74,23 @@ void TMainForm::refreshLanguagePanes() {
 #ifdef ORVIK_EDITING_AREA
         UpdateUndoRedoItems();
         rve_2CaretMove();
+        rve_2CurrentPageChange();
 #endif
     }
+#ifdef ORVIK_EDITING_AREA
+    SeSkinSpeedButton13->SetCaption(LngMenu45);
+#endif
 #ifdef ORVIK_DOCUMENTS_AREA
     Button6->Click();
+    UpdateModifiedPane(DocumentModified());
+    Timer13Timer(Timer13);
+    // The format glyph's hint goes with the glyph shown.
+    const QString glyph = RzGlyphStatus1->Glyph();
+    if (glyph == QLatin1String("BADTEXT")) RzGlyphStatus1->SetHint(LngSpelling84);
+    else if (glyph == QLatin1String("GOODTEXT")) RzGlyphStatus1->SetHint(LngSpelling85);
+    else if (glyph == QLatin1String("NOTUPETEXT")) RzGlyphStatus1->SetHint(LngSpelling94);
 #endif
+    SyncContextMenus();
 #ifdef ORVIK_TEXTTOOLS_AREA
     if (Button93) Button93->Click();
 #endif

@@ -123,7 +123,17 @@ bool SetPackLanguage(const QString& name) {
             current = &l;
             return true;
         }
+    if (name == QLatin1String("English")) {
+        current = &kLanguages[0];
+        return true;
+    }
     return false;
+}
+
+QStringList PackSources() {
+    QStringList out;
+    for (const Translation& t : kTexts) out << QString::fromUtf8(t.english);
+    return out;
 }
 
 QString PackLanguage() { return QString::fromLatin1(current->name); }

@@ -4,6 +4,7 @@
 // translation of a text shows the English one.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -14,6 +15,8 @@ namespace richview {
 bool SetPackLanguage(const QString& name);
 QString PackLanguage();
 
+// Every text the pack has, in English.
+QStringList PackSources();
 // The text in the current pack language.
 QString PackText(const char* english);
 // A caption as a pop-up hint: without "&" markers and a trailing "...".

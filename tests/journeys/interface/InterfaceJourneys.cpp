@@ -1,0 +1,233 @@
+// The main window's interface as the user meets it: every place a text or key is meant for
+// exists, a language change leaves no text of the other language, the font boxes follow the
+// caret, and Help opens the page of the language.
+#include "Journey.h"
+
+#include "main/interface/InterfaceTexts.h"
+#include "richview/ActionTexts.h"
+#include "text/Cp1251.h"
+#include "win/IniFile.h"
+#include "win/Shell.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using testsupport::Journey;
+
+namespace {
+
+const QString kRussian = QStringLiteral("Russian (default).lng");
+const QString kEnglish = QStringLiteral("English.lng");
+
+// The pop-up menus the window opens on its surfaces and buttons.
+const char* const kPopups[] = {"SeSkinPopupMenu1", "TePopupMenu3", "TePopupMenu1"};
+
+// Every text the window shows: menus (with their context menus), tool tips and status
+// tips, captions of visible controls, tab titles, the status bar.
+QStringList shownTexts(TMainForm& w) {
+    QStringList out;
+    const auto add = [&](const QString& where, const QString& text) {
+        if (!text.trimmed().isEmpty()) out << where + QStringLiteral(": ") + text;
+    };
+    std::function<void(QMenu*, const QString&)> menu = [&](QMenu* m, const QString& path) {
+        for (QAction* a : m->actions()) {
+            if (!a->isVisible() || a->isSeparator()) continue;
+            const QString here = path + QStringLiteral(" > ") + a->text();
+            add(here, a->text());
+            add(here + QStringLiteral(" (tip)"), a->toolTip());
+            add(here + QStringLiteral(" (status)"), a->statusTip());
+            if (a->menu()) menu(a->menu(), here);
+        }
+    };
+    for (QAction* a : w.menuBar()->actions()) {
+        if (!a->isVisible()) continue;
+        add(QStringLiteral("menu bar"), a->text());
+        if (a->menu()) menu(a->menu(), a->text());
+    }
+    for (const char* name : kPopups)
+        if (auto* item = w.findChild<vcl::TMenuItem*>(QString::fromLatin1(name))) menu(item->Menu(), QString::fromLatin1(name));
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&w)) continue;
+        const QString where = c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
+        add(where + QStringLiteral(" (tip)"), c->toolTip());
+        add(where + QStringLiteral(" (status)"), c->statusTip());
+        if (auto* l = qobject_cast<QLabel*>(c)) add(where, l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) add(where, b->text());
+        if (auto* t = qobject_cast<QTabWidget*>(c))
+            for (int i = 0; i < t->count(); ++i) add(where + QStringLiteral(" tab"), t->tabText(i));
+    }
+    return out;
+}
+
+// Texts of the main window's sections of a language file that another language words
+// differently: seen in the wrong language, they are left-overs.
+QSet<QString> wordsOnlyIn(const QString& file, const QString& other) {
+    QSet<QString> words;
+    const win::TIniFile a(file), b(other);
+    for (const language::TextKey& k : language::MainFormTextKeys()) {
+        const QString s = QString::fromLatin1(k.section), key = QString::fromLatin1(k.key);
+        const QString mine = a.ReadString(s, key, QString()), theirs = b.ReadString(s, key, QString());
+        if (mine.isEmpty() || mine == theirs) continue;
+        for (const QString& part : mine.split(QLatin1Char('|'))) words << part.trimmed();
+    }
+    for (const QString& source : richview::PackSources()) words << richview::PackHint(source);
+    return words;
+}
+
+QString withoutMarkers(QString text) {
+    text = richview::PackHint(text);
+    const int tab = text.indexOf(QLatin1Char('\t'));  // the shortcut column of a menu item
+    return (tab >= 0 ? text.left(tab) : text).trimmed();
+}
+
+// The settings dialog, opened from the Service menu, with another interface language chosen
+// on its language page and applied.
+void switchLanguage(Journey& j, const QString& file) {
+    bool applied = false;
+    j.modals.Then([&](vcl::TForm& dialog) {
+        QTest::qWait(900);  // the dialog takes changes once it is ready
+        auto* chooser = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+        ASSERT_TRUE(chooser);
+        const int index = chooser->findText(file);
+        ASSERT_GE(index, 0);
+        chooser->setCurrentIndex(index);
+        emit chooser->activated(index);
+        j.boxes.Answer(vcl::IDYES);  // the change is confirmed
+        auto* apply = dialog.findChild<QAbstractButton*>(QStringLiteral("SeSkinButton6"));
+        ASSERT_TRUE(apply);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        applied = true;
+        dialog.SetModalResult(vcl::mrCancel);
+    });
+    j.Menu(QStringLiteral("CustomItem512"));
+    ASSERT_TRUE(applied);
+    j.Idle(100);
+}
+
+// Leaves without saving the typed text: "No" to the save question.
+void exitWithoutSaving(Journey& j) {
+    j.modals.Then([](vcl::TForm& question) {
+        auto* no = question.findChild<QAbstractButton*>(QStringLiteral("Button2"));
+        ASSERT_TRUE(no);
+        QTest::mouseClick(no, Qt::LeftButton);
+    });
+    j.Exit();
+}
+
+bool hasCyrillic(const QString& text) {
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    return cyrillic.match(text).hasMatch();
+}
+
+} // namespace
+
+TEST(InterfaceTables, EveryDestinationExistsAndCanBeReached) {
+    Journey j;
+    j.Start();
+    TMainForm& w = j.Window();
+    QStringList missing, unreachable;
+    for (const QString& name : uitexts::TextDestinationNames() + uitexts::ShortCutDestinationNames()) {
+        const QList<QObject*> found = w.findChildren<QObject*>(name);
+        if (found.isEmpty()) {
+            missing << name;
+            continue;
+        }
+        // A menu item must sit in a menu, an action in the window or behind a menu item.
+        for (QObject* o : found) {
+            if (auto* item = qobject_cast<vcl::TMenuItem*>(o); item && item->Action()->associatedObjects().isEmpty())
+                unreachable << name;
+            if (auto* action = qobject_cast<vcl::TAction*>(o)) {
+                bool reached = w.actions().contains(action->Qt());
+                for (vcl::TMenuItem* i : w.findChildren<vcl::TMenuItem*>())
+                    reached = reached || (i->LinkedAction() == action && !i->Action()->associatedObjects().isEmpty());
+                if (!reached) unreachable << name;
+            }
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char(' ')).toStdString();
+    j.Exit();
+}
+
+TEST(InterfaceTables, OnlyReadingIsInTheFormatMenuAndItsKeyLocksTheDocument) {
+    Journey j;
+    j.Start();
+    j.Type(QStringLiteral("abc"));
+    const bool before = j.Window().CustomItem4->Checked();
+    j.Key(QKeySequence(QStringLiteral("Alt+R")));
+    EXPECT_NE(j.Window().CustomItem4->Checked(), before);
+    EXPECT_FALSE(j.Text().contains(QLatin1Char('r')));  // the key is no typing
+    j.Menu(QStringLiteral("CustomItem4"));
+    EXPECT_EQ(j.Window().CustomItem4->Checked(), before);
+    exitWithoutSaving(j);
+}
+
+TEST(Language, SwitchingToEnglishAndBackLeavesNoTextOfTheOtherLanguage) {
+    Journey j;
+    j.Start();
+    j.Type(QStringLiteral("Some words here"));  // undo captions and panes carry texts too
+
+    switchLanguage(j, kEnglish);
+    QStringList russianLeft;
+    for (const QString& t : shownTexts(j.Window()))
+        if (hasCyrillic(t)) russianLeft << t;
+    EXPECT_TRUE(russianLeft.isEmpty()) << russianLeft.join(QLatin1Char('\n')).toStdString();
+    // Qt's own texts (the buttons of message boxes, the file choosers) speak English too.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+
+    switchLanguage(j, kRussian);
+    const QSet<QString> english = wordsOnlyIn(j.File(kEnglish), j.File(kRussian));
+    QStringList englishLeft;
+    for (const QString& t : shownTexts(j.Window())) {
+        const QString text = withoutMarkers(t.mid(t.indexOf(QStringLiteral(": ")) + 2));
+        if (english.contains(text)) englishLeft << t;
+    }
+    EXPECT_TRUE(englishLeft.isEmpty()) << englishLeft.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    exitWithoutSaving(j);
+}
+
+TEST(Help, F1AndTheHelpMenuOpenThePageOfTheLanguageFromTheProgramFolder) {
+    struct Recorder : win::IShell {
+        QStringList opened;
+        bool OpenDocument(const QString& p) override {
+            opened << p;
+            return true;
+        }
+        bool StartProgram(const QString&, const QStringList&, const QString&) override { return true; }
+        bool RestartSelf(const QStringList&) override { return true; }
+        void TrimWorkingSet() override {}
+    } shell;
+    win::SetShellForTesting(&shell);
+    Journey j;
+    j.Start();
+    j.Key(QKeySequence(Qt::Key_F1));
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_TRUE(shell.opened[0].startsWith(j.folder));
+    EXPECT_TRUE(QFile::exists(shell.opened[0])) << shell.opened[0].toStdString();
+    EXPECT_TRUE(QFile(shell.opened[0]).open(QIODevice::ReadOnly));
+    EXPECT_TRUE(shell.opened[0].contains(QStringLiteral("Russian")));
+
+    switchLanguage(j, kEnglish);
+    j.Menu(QStringLiteral("N20"));
+    ASSERT_EQ(shell.opened.size(), 2);
+    EXPECT_TRUE(shell.opened[1].contains(QStringLiteral("English")));
+    EXPECT_TRUE(QFile::exists(shell.opened[1]));
+    EXPECT_TRUE(j.boxes.shown.size() <= 1);  // only the language question
+    j.Exit();
+    win::SetShellForTesting(nullptr);
+}
