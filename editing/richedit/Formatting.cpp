@@ -157,7 +157,7 @@ void TMainForm::SelectionChange() {
     const QString family = Editor->currentCharFormat().font().family();
     const int match = prefixIndex(ListBox1->Items(), family);
     if (match >= 0) ListBox1->SetItemIndex(match);
-    FontName_ch->SetItemIndex(ListBox1->ItemIndex());
+    if (ListBox1->ItemIndex() >= 0) FontName_ch->SetItemIndex(ListBox1->ItemIndex());
 
     N111->SetChecked(BoldButton->Down());
     N22Italic->SetChecked(ItalicButton->Down());

@@ -170,7 +170,9 @@ void TMainForm::createInterfaceArea() {
     auto* bar = new QToolBar(QStringLiteral("File"), this);
     bar->setObjectName(QStringLiteral("FileToolBar"));
 #ifdef ORVIK_EDITING_AREA
+    // A row of its own, so the formatting bars keep their room for the font boxes.
     insertToolBar(TeToolBar1, bar);
+    insertToolBarBreak(TeToolBar1);
 #else
     addToolBar(Qt::TopToolBarArea, bar);
 #endif

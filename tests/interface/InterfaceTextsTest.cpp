@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <iostream>
 
 #include <array>
 #include <functional>
@@ -369,11 +368,4 @@ TEST_F(ShortCuts, TheKeyRunsTheCommandWhenItsActionAndMenuItemsBothCarryIt) {
     item("wintodos")->OnClick = [&](QObject*) { ++conversions; };
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(conversions, 1);
-}
-
-TEST_F(InterfaceTexts, ListMissingTmp) {
-    QStringList missing;
-    for (const QString& n : uitexts::TextDestinationNames() + uitexts::ShortCutDestinationNames())
-        if (form->findChildren<QObject*>(n).isEmpty()) missing << n;
-    std::cerr << "MISSING: " << missing.join(' ').toStdString() << "\n";
 }

@@ -231,3 +231,38 @@ TEST(Help, F1AndTheHelpMenuOpenThePageOfTheLanguageFromTheProgramFolder) {
     j.Exit();
     win::SetShellForTesting(nullptr);
 }
+
+TEST(FontBoxes, ShowTheFaceAndSizeAtTheCaretFromTheStartOn) {
+    Journey j;
+    j.Start();
+    auto* name = qobject_cast<QComboBox*>(j.Widget(QStringLiteral("FontName_ch")));
+    auto* size = qobject_cast<QComboBox*>(j.Widget(QStringLiteral("FontSize")));
+    ASSERT_TRUE(name && size);
+    EXPECT_FALSE(name->currentText().isEmpty());  // filled at start
+    EXPECT_FALSE(size->currentText().isEmpty());
+
+    const QString path = j.Documents() + QStringLiteral("fonts.rtf");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+            "\\f0\\fs32 Heading line\\par\\f1\\fs24 Body paragraph text\\par}");
+    f.close();
+    j.Open(path);
+    struct Case {
+        QKeySequence keys;
+        const char* face;
+        const char* points;
+    } cases[] = {
+        {QKeySequence(QStringLiteral("Ctrl+Home")), "Arial", "16"},
+        {QKeySequence(Qt::Key_Down), "Times New Roman", "12"},
+        {QKeySequence(Qt::Key_Up), "Arial", "16"},
+    };
+    for (const Case& c : cases) {
+        j.Key(c.keys);
+        j.Key(QKeySequence(Qt::Key_Right));  // inside the line, after its first letter
+        j.Idle();
+        EXPECT_EQ(name->currentText(), QString::fromLatin1(c.face)) << c.keys.toString().toStdString();
+        EXPECT_EQ(size->currentText(), QString::fromLatin1(c.points)) << c.keys.toString().toStdString();
+    }
+    j.Exit();
+}
