@@ -168,7 +168,12 @@ void TMainForm::rve_2Jump(const QString& target, int) {
 }
 
 void TMainForm::Timer23Timer(QObject*) {
-    if (!Panel3->Visible()) return;
-    RVRuler1_s->setEnabled(BoldButton->Enabled());
-    rulVertical_s->setEnabled(RVRuler1_s->isEnabled());
+    if (Panel3->Visible()) {
+        RVRuler1_s->setEnabled(BoldButton->Enabled());
+        rulVertical_s->setEnabled(RVRuler1_s->isEnabled());
+    }
+#ifdef ORVIK_PRINT_AREA
+    // A printer set up after the start enables printing within a second.
+    UpdatePrintCommands();
+#endif
 }

@@ -66,6 +66,13 @@ void TMainForm::createInterfaceArea() {
         connect(menu->Menu(), &QMenu::aboutToShow, menu, [this] { SyncContextMenus(); });
     };
 
+    // ---- Exit closes the File menu, below the commands the areas added to it
+    if (auto* exitItem = findItem("FileExitItem"); exitItem && FileMenu->IndexOf(exitItem) >= 0) {
+        FileMenu->Remove(exitItem);
+        separator(FileMenu);
+        FileMenu->Add(exitItem);
+    }
+
     // ---- "Only reading" in the Format menu, with the action that carries its key
     FormatMenu->Insert(0, CustomItem4);
     tolchten = new vcl::TAction(this, QStringLiteral("tolchten"), CustomItem4->Caption());

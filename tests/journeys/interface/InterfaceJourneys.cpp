@@ -159,6 +159,10 @@ TEST(InterfaceTables, EveryDestinationExistsAndCanBeReached) {
         }
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    // Exit closes the File menu, the print commands above it.
+    const QList<QAction*> file = w.FileMenu->Menu()->actions();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(file.back(), w.findChild<vcl::TMenuItem*>(QStringLiteral("FileExitItem"))->Action());
     EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char(' ')).toStdString();
     j.Exit();
 }
