@@ -268,7 +268,7 @@ void TMainForm::createViewControls() {
     RzStatusPane->setMinimumWidth(150);
     RzStatusPane3 = new QLabel(QStringLiteral("WW"), this);
     RzStatusPane3->setObjectName(QStringLiteral("RzStatusPane3"));
-    RzStatusPane3->setStyleSheet(QStringLiteral("color: black;"));
+    ShowIndicator(RzStatusPane3, true);
     Label25 = new QLabel(ZoomText(100), this);
     Label25->setObjectName(QStringLiteral("Label25"));
     RzTrackBar1 = new QSlider(Qt::Horizontal, this);

@@ -206,7 +206,7 @@ void TMainForm::N2Click(QObject*) {
     rve_2->SetWordWrap(wrap);
     UpdateUndoRedoItems();
     rve_2->verticalScrollBar()->setValue(0);
-    RzStatusPane3->setStyleSheet(pere->Checked() ? QStringLiteral("color: black;") : QStringLiteral("color: #808080;"));
+    ShowIndicator(RzStatusPane3, pere->Checked());
     if (!DocumentModified()) UpdateModifiedPane(false);
 }
 

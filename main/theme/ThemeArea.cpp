@@ -1,7 +1,10 @@
 #include "main/theme/ThemeParts.h"
 
 #include "main/options/OptionsFile.h"
+#include "theme/ColorShift.h"
 
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <vector>
@@ -27,14 +30,14 @@ void TMainForm::SetSkinShifts(int deltaHue, int brightness) {
     Theme->TeThemeEngine1.SetDeltaHue(deltaHue);
     Theme->TeThemeLink1.SetBrightness(brightness);
     Theme->TeThemeEngine1.SetBrightness(brightness);
-    ApplyCommandIcons();
+    ApplySkinColours();
 }
 
 void TMainForm::SetThemeBuilding(const QString& name) {
     if (Theme->TeThemeLink1.ThemeBuilding() == name) return;
     Theme->TeThemeLink1.SetThemeBuilding(name);
     Theme->TeThemeEngine1.SetThemeBuilding(name);
-    ApplyCommandIcons();
+    ApplySkinColours();
 }
 
 void TMainForm::ApplyStoredSkin() {
@@ -63,7 +66,7 @@ void TMainForm::ApplyStoredSkin() {
     }
     Theme->TeThemeLink1.SetThemeBuilding(building);
     Theme->TeThemeEngine1.SetThemeBuilding(building);
-    ApplyCommandIcons();
+    ApplySkinColours();
 }
 
 void TMainForm::ApplyStoredSkinShifts() {
@@ -83,6 +86,19 @@ void TMainForm::ApplyStoredSkinShifts() {
     }
 }
 
+void TMainForm::ShowIndicator(QWidget* pane, bool on) {
+    if (!pane) return;
+    pane->setProperty("indicatorOn", on);
+    const QPalette p = pane->palette();
+    const QColor background = p.color(QPalette::Window), text = p.color(QPalette::WindowText);
+    const QColor off = QColor::fromRgbF((text.redF() + background.redF()) / 2, (text.greenF() + background.greenF()) / 2,
+                                        (text.blueF() + background.blueF()) / 2);
+    // A margin over 4.5:1, since thin letters of a small pane never show their full ink.
+    constexpr double kReadable = 5.5;
+    pane->setStyleSheet(QStringLiteral("color: %1;").arg(
+        (on ? theme::ReadableOn(background, text, kReadable) : theme::ReadableOn(background, off, kReadable)).name()));
+}
+
 void TMainForm::RefreshSkinnedControls() {
     std::vector<QWidget*> widgets{FontName_ch->Widget()};
 #ifdef ORVIK_EDITING_AREA
@@ -100,6 +116,26 @@ void TMainForm::RefreshSkinnedControls() {
     (void)panel;
     for (QWidget* w : widgets)
         if (w) w->update();
-    ApplyCommandIcons();
+    ApplySkinColours();
     update();
+}
+
+// What a skin change must redraw by hand: command pictures in the new text colour, mode
+// panes, and fixed text colours of controls that the new background would swallow.
+void TMainForm::ApplySkinColours() {
+    ApplyCommandIcons();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->property("indicatorOn").isValid()) {
+            ShowIndicator(w, w->property("indicatorOn").toBool());
+            continue;
+        }
+        static const QRegularExpression fixedInk(QStringLiteral("(^|;|\\s)color:\\s*(#[0-9a-fA-F]{6})"));
+        const QString sheet = w->styleSheet();
+        const QRegularExpressionMatch m = fixedInk.match(sheet);
+        if (!m.hasMatch() || !w->parentWidget()) continue;
+        const QColor background = w->parentWidget()->palette().color(QPalette::Window);
+        const QColor ink(m.captured(2));
+        const QColor readable = theme::ReadableOn(background, ink);
+        if (readable != ink) w->setStyleSheet(QString(sheet).replace(m.capturedStart(2), 7, readable.name()));
+    }
 }

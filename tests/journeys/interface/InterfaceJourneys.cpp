@@ -4,6 +4,7 @@
 #include "Journey.h"
 
 #include "main/interface/InterfaceTexts.h"
+#include "main/options/OptionsFile.h"
 #include "richview/ActionTexts.h"
 #include "text/Cp1251.h"
 #include "win/IniFile.h"
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using testsupport::Journey;
@@ -269,4 +271,93 @@ TEST(FontBoxes, ShowTheFaceAndSizeAtTheCaretFromTheStartOn) {
         EXPECT_EQ(size->currentText(), QString::fromLatin1(c.points)) << c.keys.toString().toStdString();
     }
     j.Exit();
+}
+
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text of a control as drawn: its most frequent colour is the background, the colour
+// that stands out most from it is the ink.
+double drawnContrast(QWidget* window, QWidget* w) {
+    // Taken from the window, so what lies behind the control is drawn too.
+    const QImage image = window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    if (counts.isEmpty()) return 21;
+    QRgb background = counts.begin().key();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts[background]) background = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, contrast(QColor(it.key()), QColor(background)));
+    return best;
+}
+
+// Every visible label, button and check box of a window whose text reads below 4.5:1.
+QStringList hardToRead(QWidget* window, const QString& where) {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        // Inactive controls may recede.
+        if (!w->isVisible() || !w->isEnabled() || w->width() < 4 || w->height() < 4) continue;
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull()) text = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->icon().isNull()) text = b->text();
+        if (text.trimmed().isEmpty()) continue;
+        const double ratio = drawnContrast(window, w);
+        if (ratio < 4.5)
+            out << QStringLiteral("%1 %2 \"%3\": %4").arg(where, w->objectName(), text.left(30)).arg(ratio, 0, 'f', 2);
+    }
+    return out;
+}
+
+struct Look {
+    const char* skin;      // skin file, empty for none
+    const char* building;  // built-in theme
+};
+
+} // namespace
+
+TEST(Contrast, EveryWindowReadsUnderEveryShippedSkinAndBuiltInTheme) {
+    const Look looks[] = {
+        {"Skins\\Star sky.mskn", "No theme"}, {"Skins\\cool 21.xskn", "No theme"}, {"", "No theme"},
+        {"", "Flat"},                         {"", "OfficeXP"},
+    };
+    for (const Look& look : looks) {
+        Journey j;
+        j.Start();
+        j.Exit();
+        {
+            win::TIniFile options(j.File(QString::fromLatin1(options::kOptionsFileName)));
+            options.WriteString(QStringLiteral("Chick"), QStringLiteral("Certificate"), QString::fromLatin1(look.skin));
+            options.WriteString(QStringLiteral("Chick"), QStringLiteral("ThemeBuilding"), QString::fromLatin1(look.building));
+        }
+        j.Start();
+        const QString name = QString::fromLatin1(*look.skin ? look.skin : look.building);
+        QStringList bad = hardToRead(&j.Window(), name + QStringLiteral(" main window"));
+        const auto check = [&](const char* command) {
+            j.modals.Then([&](vcl::TForm& f) {
+                QTest::qWait(50);
+                bad << hardToRead(&f, name + QLatin1Char(' ') + f.objectName());
+                f.SetModalResult(vcl::mrCancel);
+            });
+            j.Menu(QString::fromLatin1(command));
+        };
+        check("N22");            // about box
+        check("gcg1");           // about dictionaries
+        check("CustomItem124");  // calendar
+        EXPECT_TRUE(bad.isEmpty()) << bad.join(QLatin1Char('\n')).toStdString();
+        j.Exit();
+    }
 }
