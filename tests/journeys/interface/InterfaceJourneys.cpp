@@ -357,6 +357,7 @@ TEST(Contrast, EveryWindowReadsUnderEveryShippedSkinAndBuiltInTheme) {
         check("N22");            // about box
         check("gcg1");           // about dictionaries
         check("CustomItem124");  // calendar
+        check("Otchet");         // error report of the companion library
         EXPECT_TRUE(bad.isEmpty()) << bad.join(QLatin1Char('\n')).toStdString();
         j.Exit();
     }
