@@ -15,7 +15,10 @@
 #include "richview/PageEditor.h"
 #endif
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLayout>
+#include <QStyledItemDelegate>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
@@ -23,6 +26,22 @@
 #include <QToolButton>
 
 namespace {
+
+// Draws each face of the font-name list in that face, while the option asks for it.
+class FontFaceDelegate : public QStyledItemDelegate {
+public:
+    FontFaceDelegate(const bool& ownFace, QObject* parent) : QStyledItemDelegate(parent), ownFace_(ownFace) {}
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!ownFace_) return;
+        QFont face(index.data(Qt::DisplayRole).toString());
+        face.setPointSizeF(option->font.pointSizeF());
+        option->font = face;
+    }
+
+private:
+    const bool& ownFace_;
+};
 
 // A context-menu item that repeats a command of the main menu: a click runs the main item,
 // and each time the menu opens it takes the main item's state (and its caption when no
@@ -65,6 +84,12 @@ void TMainForm::createInterfaceArea() {
     const auto refreshOnShow = [this](vcl::TMenuItem* menu) {
         connect(menu->Menu(), &QMenu::aboutToShow, menu, [this] { SyncContextMenus(); });
     };
+
+    // ---- the font-name list, each face in its own face
+#ifdef ORVIK_EDITING_AREA
+    if (auto* faces = qobject_cast<QComboBox*>(FontName_ch->Widget()))
+        faces->view()->setItemDelegate(new FontFaceDelegate(FontListInOwnFace, faces));
+#endif
 
     // ---- Exit closes the File menu, below the commands the areas added to it
     if (auto* exitItem = findItem("FileExitItem"); exitItem && FileMenu->IndexOf(exitItem) >= 0) {
