@@ -66,6 +66,13 @@ void TMainForm::createInterfaceArea() {
         return i;
     };
     const auto findItem = [this](const char* name) { return findChild<vcl::TMenuItem*>(QString::fromLatin1(name)); };
+    // An item of the menu that runs an action and shows its caption.
+    const auto linked = [this](vcl::TMenuItem* menu, const char* name, vcl::TAction* action) {
+        auto* i = new vcl::TMenuItem(this, QString::fromLatin1(name));
+        i->SetLinkedAction(action);
+        if (menu) menu->Add(i);
+        return i;
+    };
     const auto submenu = [&](vcl::TMenuItem* menu, vcl::TMenuItem* main) {
         auto* s = new vcl::TMenuItem(this, QString(), main ? main->Caption() : QString());
         menu->Add(s);
@@ -73,6 +80,14 @@ void TMainForm::createInterfaceArea() {
         return s;
     };
     const auto separator = [this](vcl::TMenuItem* menu) { menu->Add(new vcl::TMenuItem(this, QString(), QStringLiteral("-"))); };
+    // Cut, copy, paste and select all, as a context menu opens with them.
+    const auto clipboardItems = [&](vcl::TMenuItem* menu, const char* cut, const char* copy, const char* paste, const char* all) {
+        twin(menu, cut, CustomItem69);
+        twin(menu, copy, CustomItem70);
+        twin(menu, paste, CustomItem71);
+        linked(menu, all, rvActionSelectAll1);
+        separator(menu);
+    };
     SyncContextMenus = [twins] {
         for (const Twin& t : *twins) {
             if (t.ownCaption) t.item->SetCaption(t.main->Caption());
@@ -108,26 +123,17 @@ void TMainForm::createInterfaceArea() {
     // ---- Select all in the Edit menu; the markup mode binds the same items to its own action
     rvActionSelectAll1 = new vcl::TAction(this, QStringLiteral("rvActionSelectAll1"), LngMenu50);
     rvActionSelectAll1->OnExecute = [this](QObject*) { rve_2->SelectAll(); };
-    auto* selectAll = new vcl::TMenuItem(this, QStringLiteral("CustomItem75"));
-    selectAll->SetLinkedAction(rvActionSelectAll1);
+    auto* selectAll = linked(nullptr, "CustomItem75", rvActionSelectAll1);
     EditMenu->Insert(std::max(0, EditMenu->IndexOf(N1_OLD_OLD) + 1), selectAll);
 
     // ---- context menu of the page
     auto* pagePopup = new vcl::TMenuItem(this, QStringLiteral("SeSkinPopupMenu1"));
-    twin(pagePopup, "MenuItem1", CustomItem69);
-    twin(pagePopup, "MenuItem2", CustomItem70);
-    twin(pagePopup, "MenuItem3", CustomItem71);
-    auto* pageSelectAll = new vcl::TMenuItem(this, QStringLiteral("CustomItem3"));
-    pageSelectAll->SetLinkedAction(rvActionSelectAll1);
-    pagePopup->Add(pageSelectAll);
-    separator(pagePopup);
+    clipboardItems(pagePopup, "MenuItem1", "MenuItem2", "MenuItem3", "CustomItem3");
     twin(pagePopup, "ContextFontItem", CustomItem111);
     twin(pagePopup, "ContextParagraphItem", CustomItem159);
 #ifdef ORVIK_SPELLING_AREA
     separator(pagePopup);
-    auto* thesaurus = new vcl::TMenuItem(this, QStringLiteral("CustomItem42"));
-    thesaurus->SetLinkedAction(Action20);
-    pagePopup->Add(thesaurus);
+    linked(pagePopup, "CustomItem42", Action20);
 #endif
 #ifdef ORVIK_TEXTTOOLS_AREA
     separator(pagePopup);
@@ -153,12 +159,8 @@ void TMainForm::createInterfaceArea() {
     // New text and New RTF, as in File > New.
     separator(pagePopup);
     vcl::TMenuItem* newItems = submenu(pagePopup, findItem("NewMenu"));
-    n2 = new vcl::TMenuItem(this, QStringLiteral("n2"));
-    n2->SetLinkedAction(Filen2);
-    newItems->Add(n2);
-    n1 = new vcl::TMenuItem(this, QStringLiteral("n1"));
-    n1->SetLinkedAction(FileNewCmd);
-    newItems->Add(n1);
+    n2 = linked(newItems, "n2", Filen2);
+    n1 = linked(newItems, "n1", FileNewCmd);
 #endif
     refreshOnShow(pagePopup);
     // The page shows it through the spelling road (misspelled words get their own menu);
@@ -173,13 +175,7 @@ void TMainForm::createInterfaceArea() {
 #ifdef ORVIK_MARKUP_AREA
     // ---- context menu of the markup editor
     auto* markupPopup = new vcl::TMenuItem(this, QStringLiteral("TePopupMenu3"));
-    twin(markupPopup, "TeItem1", CustomItem69);
-    twin(markupPopup, "TeItem2", CustomItem70);
-    twin(markupPopup, "TeItem3", CustomItem71);
-    auto* markupSelectAll = new vcl::TMenuItem(this, QStringLiteral("TeItem7"));
-    markupSelectAll->SetLinkedAction(rvActionSelectAll1);
-    markupPopup->Add(markupSelectAll);
-    separator(markupPopup);
+    clipboardItems(markupPopup, "TeItem1", "TeItem2", "TeItem3", "TeItem7");
     auto* clipsItem = new vcl::TMenuItem(this, QStringLiteral("CustomItem148"), LngSpelling107);
     clipsItem->OnClick = [this](QObject* s) { TextClipsClick(s); };
     markupPopup->Add(clipsItem);
