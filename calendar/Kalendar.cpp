@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <algorithm>
+
 calendar::DayNoteArray DayNotes;
 QString NoDayText;
 QString DateSeparatorText;
@@ -48,6 +50,24 @@ void setTextColor(QWidget* w, const QColor& color) {
 } // namespace
 
 // ---- the clock
+
+void TMonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
+    if (date.month() == monthShown() && date.year() == yearShown()) {
+        QCalendarWidget::paintCell(painter, rect, date);
+        return;
+    }
+    // Days of the neighbouring months in maroon: the standard painting takes a palette
+    // colour that a skinned owner window replaces with its own grey.
+    const QWidget* view = findChild<QAbstractItemView*>();
+    const QPalette pal = view ? view->palette() : palette();
+    const bool selected = date == selectedDate();
+    painter->save();
+    painter->fillRect(rect, pal.brush(selected ? QPalette::Highlight : QPalette::Base));
+    painter->setPen(selected ? pal.color(QPalette::HighlightedText) : QColor(128, 0, 0));
+    painter->setFont(font());
+    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    painter->restore();
+}
 
 QPixmap LoadClockFace() {
     constexpr int size = 160;
@@ -194,7 +214,7 @@ void TKalendar::createControls() {
     SeSkinGroupBox2 = new QGroupBox(client);
     SeSkinGroupBox2->setObjectName(QStringLiteral("SeSkinGroupBox2"));
     SeSkinGroupBox2->setGeometry(8, 88, 217, 185);
-    JvMonthCalendar1 = new QCalendarWidget(SeSkinGroupBox2);
+    JvMonthCalendar1 = new TMonthCalendar(SeSkinGroupBox2);
     JvMonthCalendar1->setObjectName(QStringLiteral("JvMonthCalendar1"));
     JvMonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     QFont small = JvMonthCalendar1->font();
@@ -203,12 +223,6 @@ void TKalendar::createControls() {
     JvMonthCalendar1->setStyleSheet(QStringLiteral(
         "#qt_calendar_navigationbar { background-color: green; }"
         "#qt_calendar_navigationbar QToolButton { color: white; background-color: green; }"));
-    if (auto* view = JvMonthCalendar1->findChild<QAbstractItemView*>()) {
-        // Days of the neighbouring months are drawn in the disabled text colour.
-        QPalette p = view->palette();
-        p.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 0, 0));
-        view->setPalette(p);
-    }
     JvMonthCalendar1->resize(JvMonthCalendar1->sizeHint());
     JvMonthCalendar1->move(0, 18);
     OvcCalendar1 = new QCalendarWidget(SeSkinGroupBox2);
@@ -306,8 +320,24 @@ void TKalendar::FormCreate(QObject*) {
     OvcLabel2->setText(texts_.KalenZag);
     SeSkinButton1->SetCaption(texts_.Copyinfday);
     CheckBox1->SetCaption(texts_.YearLimit);
+    fitCheckBoxCaption();
     Label2->setText(texts_.Segodna + ' ' + QLocale().toString(today, QLocale::ShortFormat));
     showNote();
+}
+
+void TKalendar::fitCheckBoxCaption() {
+    // The caption is laid out for a small dialog font: with a larger one the box takes the
+    // room to the window's edge, then a smaller font, so no word is cut off.
+    QWidget* box = CheckBox1->Widget();
+    const QRect place = box->geometry();
+    const int room = box->parentWidget()->width() - place.left() - 2;
+    QFont font = box->parentWidget()->font();
+    box->setFont(font);
+    while (box->sizeHint().width() > room && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        box->setFont(font);
+    }
+    box->setGeometry(place.left(), place.top(), std::max(422, std::min(box->sizeHint().width(), room)), place.height());
 }
 
 void TKalendar::ReadConfigurationla() {

@@ -5,6 +5,7 @@
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
+#include <QCalendarWidget>
 #include <QDateTime>
 #include <QPixmap>
 #include <QWidget>
@@ -52,6 +53,15 @@ private:
     int lastSecond_ = -1;
 };
 
+// The month calendar: days of the neighbouring months are painted in maroon.
+class TMonthCalendar : public QCalendarWidget {
+public:
+    using QCalendarWidget::QCalendarWidget;
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+};
+
 // The dial "CLOCKAL1": 160 x 160, 24 bits, white rim and the twelve hour numerals.
 QPixmap LoadClockFace();
 
@@ -75,6 +85,7 @@ public:
     void SeSkinButton1Click(QObject* sender);
     void ReadConfigurationla();
     void Readkalendarday();
+    void fitCheckBoxCaption();
 
     QLabel* OvcLabel2;
     vcl::TPanel* Panel1;

@@ -4,10 +4,12 @@
 #include "web/WebColors.h"
 #include "win/IniFile.h"
 #include "win/Registry.h"
+#include "vcl/Dialogs.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -202,8 +204,30 @@ void TWeb::FormCreate() {
     Done = false;
     Button1->SetEnabled(true);
     Button3->Click();
+    ReadConfigurationEnd();
+    // A theme or skin that cannot be had leaves the wizard in its plain look.
+    TeThemeEngine1.AddWindow(this);
+    try {
+        TeThemeEngine1.SetThemeBuilding(themeBuilding_);
+    } catch (const theme::SkinFileError&) {
+    }
+    if (TeThemeEngine1.ThemeBuilding() == theme::kNoTheme && !certificate_.isEmpty()) {
+        try {
+            TeThemeEngine1.SetThemeFile(certificate_);
+        } catch (const theme::SkinFileError&) {
+        }
+    }
     readConfiguration();
     Namehtml->SetText(DirOrvik2 + kDefaultPageName);
+    TeThemeEngine1.SetDeltaHue(deltaHue_);
+}
+
+void TWeb::ReadConfigurationEnd() {
+    const win::TIniFile ini(web::OptionsFilePath());
+    const QString chick = QStringLiteral("Chick");
+    themeBuilding_ = ini.ReadString(chick, QStringLiteral("ThemeBuilding"), theme::kNoTheme);
+    certificate_ = ini.ReadString(chick, QStringLiteral("Certificate"), QString());
+    deltaHue_ = ini.ReadInteger(chick, QStringLiteral("DeltaHue"), 0);
 }
 
 void TWeb::readConfiguration() {
@@ -273,6 +297,16 @@ web::WebPageFields TWeb::PageFields() const {
 }
 
 void TWeb::Button1Click() {
+    // The save dialog does not confirm a replacement, since nothing is written there: the
+    // question comes here, where the page would replace the file.
+    const QFileInfo target(Namehtml->Text());
+    if (target.exists()) {
+        const QString question = web::TLanguageTexts().Text(
+            kSection, QStringLiteral("Replacefile"), QStringLiteral("Файл %1 уже существует.\nЗаменить его?"));
+        if (vcl::MessageDlg(question.arg(target.absoluteFilePath()), Caption(), vcl::mtConfirmation, vcl::MB_YESNO) !=
+            vcl::IDYES)
+            return;
+    }
     // A page that cannot be written raises here: no hand-over, the window stays open.
     web::WriteWebPage(Namehtml->Text(), web::WebPageBytes(PageFields()));
     Done = true;

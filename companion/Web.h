@@ -2,6 +2,7 @@
 // The HTML page wizard window (ShowWab2 / FreeForm_Web): writes a new page from its fields
 // and hands the page's file name to the host through options "WAB" "WabName".
 #include "LibraryForm.h"
+#include "theme/ThemeEngine.h"
 #include "vcl/Graphics.h"
 
 #include "web/WebPage.h"
@@ -52,6 +53,9 @@ public:
     vcl::TButton* Button2;  // "Отмена"
     vcl::TButton* Button3;  // invisible: reads the folder of the default page
 
+    // The window's theme: the built-in theme, skin file and hue shift of the options.
+    theme::TThemeEngine TeThemeEngine1;
+
     // The value of "DirOrvik2" as Button3 read it.
     QString DirOrvik2;
     // Set once "Готово" has saved the page: the closing is then no cancel.
@@ -77,6 +81,11 @@ private:
     };
     void buildWindow();
     void readConfiguration();
+    // The theme options "Chick" "ThemeBuilding", "Certificate" and "DeltaHue".
+    void ReadConfigurationEnd();
+    QString themeBuilding_;
+    QString certificate_;
+    int deltaHue_ = 0;
     void FormCreate();
     void Button1Click();
     void Button2Click();

@@ -1,9 +1,11 @@
 #include "WebView.h"
 
 #include "web/PageText.h"
+#include "win/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QScrollBar>
@@ -35,13 +37,14 @@ void TWebView::Navigate(const web::TBrowserTarget& target) {
         showPage(QByteArray(), QString());
         break;
     case web::TBrowserTarget::LocalFile: {
-        QFile file(target.url.toLocalFile());
-        if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString path = target.url.toLocalFile();
+        const win::TRegularFileRead read = win::ReadRegularFile(path, web::kMaxPageSize);
+        if (!read.Ok()) {
             showMessage(QStringLiteral("The page cannot be displayed"),
-                        QStringLiteral("Cannot open the file %1.").arg(target.address));
+                        win::RegularFileRefusalText(read, path, web::kMaxPageSize).toHtmlEscaped());
             break;
         }
-        showPage(file.readAll(), QString());
+        showPage(read.bytes, QString());
         break;
     }
     case web::TBrowserTarget::Web: {
@@ -51,8 +54,14 @@ void TWebView::Navigate(const web::TBrowserTarget& target) {
         }
         QNetworkRequest request(target.url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        tooLarge_ = false;
         reply_ = network_->get(request);
         connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+            if (received > web::kMaxPageSize || total > web::kMaxPageSize) {
+                tooLarge_ = true;
+                if (reply_) reply_->abort();
+                return;
+            }
             if (total > 0) emit ProgressChange(int(received * 100 / total), 100);
         });
         return;  // finished later
@@ -78,7 +87,10 @@ void TWebView::onReplyFinished(QNetworkReply* reply) {
     reply->deleteLater();
     if (reply != reply_) return;  // stopped or replaced
     reply_ = nullptr;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (tooLarge_) {
+        showMessage(QStringLiteral("The page cannot be displayed"),
+                    QStringLiteral("The page is larger than %1 bytes and is not shown.").arg(web::kMaxPageSize));
+    } else if (reply->error() != QNetworkReply::NoError) {
         showMessage(QStringLiteral("The page cannot be displayed"), reply->errorString().toHtmlEscaped());
     } else {
         current_.url = reply->url();
@@ -104,9 +116,8 @@ void TWebView::showMessage(const QString& title, const QString& text) {
 
 void TWebView::finishLoad() {
     emit ProgressChange(100, 100);
-    // A page without a title of its own leaves the caption as it is.
-    const QString title = documentTitle();
-    if (!title.isEmpty()) emit TitleChange(title);
+    // Every page reports its title, an empty one too, so no caption outlives its page.
+    emit TitleChange(documentTitle());
     emit DownloadComplete();
 }
 
@@ -119,14 +130,44 @@ void TWebView::onAnchorClicked(const QUrl& link) {
     Navigate(web::ResolveLink(link, current_.url));
 }
 
+namespace {
+
+// What stands for a picture that is not shown. Never a null image: for one of those the
+// document loads the picture's name from the working folder itself, unchecked.
+QImage MissingPicture() {
+    static const QImage missing = [] {
+        QImage icon(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        if (icon.isNull()) {
+            icon = QImage(16, 16, QImage::Format_ARGB32);
+            icon.fill(Qt::transparent);
+        }
+        return icon;
+    }();
+    return missing;
+}
+
+} // namespace
+
 QVariant TWebView::loadResource(int type, const QUrl& name) {
     // Pictures and style sheets of local pages only; nothing is fetched on the page's behalf.
+    // A refusal answers with empty data: an invalid answer would make the document open the
+    // file itself, unchecked.
+    const bool picture = type == QTextDocument::ImageResource;
+    const QVariant refused = picture ? QVariant(MissingPicture()) : QVariant::fromValue(QByteArray());
     const QUrl url = current_.url.resolved(name);
-    if (!url.isLocalFile()) return QVariant();
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly)) return QVariant();
-    const QByteArray bytes = file.readAll();
+    if (!url.isLocalFile()) return refused;
+    const QString path = url.toLocalFile();
+    const win::TRegularFileRead read = win::ReadRegularFile(path, web::kMaxResourceSize);
+    if (!read.Ok()) {
+        emit StatusTextChange(win::RegularFileRefusalText(read, path, web::kMaxResourceSize));
+        return refused;
+    }
+    const QByteArray& bytes = read.bytes;
     if (type == QTextDocument::StyleSheetResource) return web::DecodePage(bytes, QString());
+    if (picture) {
+        const QImage image = QImage::fromData(bytes);
+        return image.isNull() ? refused : QVariant(image);
+    }
     return bytes;
 }
 

@@ -48,6 +48,7 @@ private:
     web::TBrowserTarget current_;
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> reply_;
+    bool tooLarge_ = false;
 };
 
 } // namespace vaskel

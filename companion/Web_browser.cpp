@@ -1,5 +1,6 @@
 #include "Web_browser.h"
 
+#include "BrowserImages.h"
 #include "WebView.h"
 #include "web/BrowserAddress.h"
 #include "web/LibraryFiles.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -21,36 +23,40 @@
 
 namespace vaskel {
 
-// The download animation: a turning arc while a page loads.
-class TAnimate : public QWidget {
-public:
-    explicit TAnimate(QWidget* parent) : QWidget(parent) {
-        setFixedSize(43, 43);
-        timer_.setInterval(80);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            angle_ = (angle_ + 30) % 360;
-            update();
-        });
-    }
-    bool Active() const { return timer_.isActive(); }
-    void SetActive(bool on) {
-        if (on) timer_.start();
-        else timer_.stop();
+TAnimate::TAnimate(QWidget* parent) : QWidget(parent) {
+    setFixedSize(43, 43);
+    timer_.setInterval(80);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!frames_->isEmpty()) frame_ = (frame_ + 1) % int(frames_->size());
         update();
-    }
+    });
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(palette().color(Active() ? QPalette::Highlight : QPalette::Mid), 4));
-        p.drawArc(rect().adjusted(8, 8, -8, -8), angle_ * 16, 270 * 16);
-    }
+void TAnimate::SetResName(const QString& name) {
+    resName_ = name;
+    frames_ = &AnimationResource(name);
+    frame_ = 0;
+    update();
+}
 
-private:
-    QTimer timer_;
-    int angle_ = 0;
-};
+void TAnimate::SetActive(bool on) {
+    if (on) {
+        timer_.start();
+    } else {
+        timer_.stop();
+        frame_ = 0;  // at rest the first frame shows
+    }
+    update();
+}
+
+QPixmap TAnimate::Frame() const { return frames_->isEmpty() ? QPixmap() : frames_->at(frame_); }
+
+void TAnimate::paintEvent(QPaintEvent*) {
+    if (frames_->isEmpty()) return;
+    QPainter p(this);
+    const QPixmap& f = frames_->at(frame_);
+    p.drawPixmap((width() - f.width()) / 2, (height() - f.height()) / 2, f);
+}
 
 namespace {
 
@@ -86,20 +92,26 @@ void TWeb_browser::buildWindow() {
     bandRows->addLayout(toolBand);
     bandRows->addLayout(addressBand);
 
-    BackAction = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), QString(), this);
-    ForwardAction = new QAction(style()->standardIcon(QStyle::SP_ArrowForward), QString(), this);
-    StopAction = new QAction(style()->standardIcon(QStyle::SP_BrowserStop), QString(), this);
-    RefreshAction = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this);
+    const QList<QPixmap>& images = BrowserImages();
+    BackAction = new QAction(QIcon(images[kBackImage]), QString(), this);
+    ForwardAction = new QAction(QIcon(images[kForwardImage]), QString(), this);
+    StopAction = new QAction(QIcon(images[kStopIdleImage]), QString(), this);
+    RefreshAction = new QAction(QIcon(images[kRefreshImage]), QString(), this);
     ForwardAction->setEnabled(false);
     QAction* actions[] = {BackAction, ForwardAction, StopAction, RefreshAction};
+    const char* buttonNames[] = {"BackButton", "ForwardButton", "StopButton", "RefreshButton"};
     for (int i = 0; i < 4; ++i) {
         toolButtons_[i] = new QToolButton;
+        toolButtons_[i]->setObjectName(QLatin1String(buttonNames[i]));
         toolButtons_[i]->setDefaultAction(actions[i]);
         toolButtons_[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         toolButtons_[i]->setAutoRaise(true);
         toolButtons_[i]->setFixedHeight(43);
         toolBand->addWidget(toolButtons_[i]);
     }
+    // Back and Forward show their pressed pictures while the mouse button is down on them.
+    toolButtons_[0]->installEventFilter(this);
+    toolButtons_[1]->installEventFilter(this);
     Animate1 = new TAnimate(bands);
     toolBand->addWidget(Animate1);
     toolBand->addStretch(1);
@@ -181,10 +193,24 @@ void TWeb_browser::buildWindow() {
     connect(WebBrowser1, &TWebView::StatusTextChange, StatusPanel, &QLabel::setText);
 }
 
+bool TWeb_browser::eventFilter(QObject* watched, QEvent* e) {
+    const bool down = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+    const bool up = e->type() == QEvent::MouseButtonRelease;
+    if ((down || up) && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        const QList<QPixmap>& images = BrowserImages();
+        if (watched == toolButtons_[0] && BackAction->isEnabled())
+            BackAction->setIcon(QIcon(images[down ? kBackPressedImage : kBackImage]));
+        else if (watched == toolButtons_[1] && ForwardAction->isEnabled())
+            ForwardAction->setIcon(QIcon(images[down ? kForwardPressedImage : kForwardImage]));
+    }
+    return TLibraryForm::eventFilter(watched, e);
+}
+
 void TWeb_browser::FormCreate() {
     ReadBrowserSettings();
     ReadBrowserTexts();
     UpdateActions();
+    Animate1->SetResName(QStringLiteral("WAB"));
     QCoreApplication::postEvent(this, new vcl::WindowMessageEvent(WM_START_BROWSER, 0, 0));
 }
 
@@ -252,13 +278,12 @@ void TWeb_browser::UpdateActions() {
 void TWeb_browser::WebBrowser1DownloadBegin() {
     ProgressBar1->setVisible(true);
     ProgressBar1->repaint();
-    StopAction->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    StopAction->setIcon(QIcon(BrowserImages()[kStopImage]));
     Animate1->SetActive(true);
 }
 
 void TWeb_browser::WebBrowser1DownloadComplete() {
-    const QIcon stop = style()->standardIcon(QStyle::SP_BrowserStop);
-    StopAction->setIcon(QIcon(stop.pixmap(32, QIcon::Disabled)));
+    StopAction->setIcon(QIcon(BrowserImages()[kStopIdleImage]));
     Animate1->SetActive(false);
 }
 
@@ -269,7 +294,8 @@ void TWeb_browser::WebBrowser1ProgressChange(int progress, int maximum) {
 }
 
 void TWeb_browser::WebBrowser1TitleChange(const QString& title) {
-    SetCaption(title + QStringLiteral(" - ") + QLatin1String(kCaption));
+    if (title.trimmed().isEmpty()) SetCaption(QLatin1String(kCaption));
+    else SetCaption(title + QStringLiteral(" - ") + QLatin1String(kCaption));
 }
 
 void TWeb_browser::SetClientSize(int width, int height) {

@@ -5,6 +5,10 @@
 
 #include "web/BrowserNavigation.h"
 
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
 #include <functional>
 
 class QAction;
@@ -15,7 +19,29 @@ class QToolButton;
 namespace vaskel {
 
 class TWebView;
-class TAnimate;
+
+// The download animation: plays the frames of an animation resource of the library.
+class TAnimate : public QWidget {
+public:
+    explicit TAnimate(QWidget* parent);
+    void SetResName(const QString& name);
+    QString ResName() const { return resName_; }
+    bool Active() const { return timer_.isActive(); }
+    void SetActive(bool on);
+    int FrameCount() const { return int(frames_->size()); }
+    int CurrentFrame() const { return frame_; }
+    QPixmap Frame() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QTimer timer_;
+    QString resName_;
+    const QList<QPixmap>* frames_ = &kNoFrames;
+    int frame_ = 0;
+    static inline const QList<QPixmap> kNoFrames{};
+};
 
 class TWeb_browser : public TLibraryForm {
 public:
@@ -53,6 +79,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

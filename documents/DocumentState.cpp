@@ -5,6 +5,7 @@
 #include "StatusGlyph.h"
 #include "core/DocumentRules.h"
 #include "main/MainForm.h"
+#include "editing/surface/EditingSurface.h"
 #include "main/options/OptionsFile.h"
 #include "richview/PlainText.h"
 #include "richview/RichDocument.h"
@@ -115,6 +116,7 @@ void TMainForm::ApplyReadOnlyState() {
         DisableFormattingCommands();
     }
     rve_2->SetReadOnly(readOnly);
+    if (MarkupSurface) MarkupSurface->SetReadOnly(readOnly);
     clickNamed("Button94");
     // An untitled document has no path in `filename`; it keeps the untitled name, which
     // the save roads test for.

@@ -13,6 +13,7 @@
 #include "vcl/Dialogs.h"
 #include "richview/ActionTexts.h"
 #include "richview/Rulers.h"
+#include "win/IniFile.h"
 #include "win/Shell.h"
 
 #include <QCoreApplication>
@@ -154,7 +155,12 @@ void TMainForm::Button70Click(QObject*) { options::ReserveSave(); }
 // A fresh installation starts from the default options text; then the splash runs the first
 // half of the start-up.
 void TMainForm::ShowStartupSplash() {
-    Button70->Click();
+    try {
+        Button70->Click();
+    } catch (const win::EIniFileException&) {
+        // An options file that cannot be written: the splash tells the user and the start
+        // goes on with the defaults.
+    }
     {
         TLoad_Start splash(this);
         splash.ShowModal();

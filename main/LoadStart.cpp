@@ -2,6 +2,7 @@
 
 #include "MainForm.h"
 #include "documents/DocumentGlobals.h"
+#include "documents/core/RecentFiles.h"
 #include "documents/saveas/OfficeConverters.h"
 #include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 QString OptLangSetup;
+QString MediaPath;
+QString MediaPathUnexpanded;
 QString SystemLanguageNameText;
 int RussianUI = 0;
 int OptPorametrSeSkinEdit13Text = 10;
@@ -126,6 +129,7 @@ void TLoad_Start::SetProgress(int position) { ProgressBar1->setValue(position); 
 
 void TLoad_Start::FormCreate(QObject*) {
     // 1. The options file must be writable; the first write creates it.
+    options::EndSessionCopy();
     try {
         win::TIniFile ini = options::OpenOptions();
         options::WriteBool(ini, options::OptionId::CodingTextOfficeStartCreatOk, true);
@@ -136,6 +140,12 @@ void TLoad_Start::FormCreate(QObject*) {
         vcl::MessageBox(QStringLiteral("Программу можно запускать только из полностью доступного места или файл \n\r"
                                        "настроек имеет атрибут \"только для чтения\"!"),
                         QStringLiteral("Ошибка открытия программы"), vcl::MB_OK | vcl::MB_ICONERROR);
+        // Told once: the run goes on with a copy of the settings, which the file never gets.
+        if (options::UseSessionCopy()) {
+            win::TIniFile copy = options::OpenOptions();
+            options::WriteBool(copy, options::OptionId::CodingTextOfficeStartCreatOk, true);
+            main_.OptLangAll = options::ReadText(copy, options::OptionId::ChickLangAll);
+        }
     }
     // 2. The system language decides the registrations' texts.
     SystemLanguageNameText = SystemLanguageName().toLower();
@@ -149,9 +159,22 @@ void TLoad_Start::FormCreate(QObject*) {
     } catch (const std::exception&) {
         Button4->SetVisible(true);
     }
-    // 5. Office converters (none exist on this system: every index becomes -1).
+    // 4. The recent-file list takes the current file and is read again.
+    try {
+        const QString current = main_.filename->Text();
+        documents::RecentFileList recent;
+        if (!current.isEmpty()) recent.Add(current);  // an untitled document is no entry
+        main_.ListBox5->Items().Clear();
+        main_.ListBox5->Items().Assign(recent.Items());
+    } catch (const std::exception&) {
+    }
+    // 5. Office converters (none exist on this system: every index becomes -1). An options
+    // file that cannot be written has been told about above; the start goes on without them.
 #ifdef ORVIK_SAVEAS_AREA
-    documents::RunConverterDetection();
+    try {
+        documents::RunConverterDetection();
+    } catch (const win::EIniFileException&) {
+    }
 #endif
     SetProgress(2);
     ReadLangandSkin();
@@ -219,10 +242,13 @@ void TLoad_Start::ReadLangandSkin() {
     for (vcl::TMenuItem* item : {main_.N19, main_.N21, main_.N31, main_.N41}) item->SetEnabled(!main_.N110->Checked());
 #endif
     Button1->Click();
-    const QRect g = main_.geometry();
-    main_.setGeometry(options::ReadInt(ini, OptionId::TMainFormLeft, g.left()), options::ReadInt(ini, OptionId::TMainFormTop, g.top()),
-                      options::ReadInt(ini, OptionId::TMainFormWidth, g.width()),
-                      options::ReadInt(ini, OptionId::TMainFormHeight, g.height()));
+    // The window's place and outer size, each defaulting to the window's own.
+    const QRect g = main_.NormalFrameGeometry();
+    main_.SetFrameGeometry(QRect(options::ReadInt(ini, OptionId::TMainFormLeft, g.left()),
+                                 options::ReadInt(ini, OptionId::TMainFormTop, g.top()),
+                                 options::ReadInt(ini, OptionId::TMainFormWidth, g.width()),
+                                 options::ReadInt(ini, OptionId::TMainFormHeight, g.height())));
+    main_.ReadScreenPresets(&ini);
     languageFile_ = options::ReadText(ini, OptionId::ChickLangAll);
     main_.CurrentSkinFile = options::ReadText(ini, OptionId::ChickCertificate);
 }
@@ -239,8 +265,25 @@ void TLoad_Start::ReadConfiguration2() {
     Status4 = text("Another", "22", "Загрузка параметров");
 }
 
-// The system's sound settings have no counterpart here; nothing to read.
-void TLoad_Start::Button1Click(QObject*) {}
+// Where the system keeps its sounds: the main window makes the question sound from it.
+void TLoad_Start::Button1Click(QObject*) {
+    try {
+        win::TRegistry machine;
+        machine.RootKey = win::HKEY::LocalMachine;
+        if (machine.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion"))) {
+            MediaPath = machine.ReadString(QStringLiteral("MediaPath"));
+            MediaPathUnexpanded = machine.ReadString(QStringLiteral("MediaPathUnexpanded"));
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        win::TRegistry user;
+        user.RootKey = win::HKEY::CurrentUser;
+        if (user.OpenKeyReadOnly(QStringLiteral("AppEvents\\Schemes\\Apps\\.Default\\SystemAsterisk\\.Default")))
+            main_.Edit33->SetText(user.ReadString(QString()));
+    } catch (const std::exception&) {
+    }
+}
 
 void TLoad_Start::Button2Click(QObject*) {
     struct Host : associations::IStartupRegistrationHost {
@@ -282,6 +325,12 @@ void TLoad_Start::FormClose(QObject*, vcl::TCloseAction&) {
 #ifdef ORVIK_THEME_AREA
     main_.ApplyStoredSkin();  // does nothing while skins are off
 #endif
+    if (OptSkinMeny3 == 1) {
+        const win::TIniFile ini = options::OpenOptions();
+        // Checked means the buttons do not animate.
+        main_.TeCheckBox1->SetChecked(options::ReadInt(ini, options::OptionId::ChickPanelAnimHT) != 1);
+        main_.OvcFormState1Active = options::ReadInt(ini, options::OptionId::TMainFormFormActiveRes) == 1;
+    }
     QFont font(OptPorametrFontindText, OptFontSize);
     main_.Editor->setFont(font);
     for (int no = 0; no < 12; ++no) {

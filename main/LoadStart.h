@@ -10,6 +10,9 @@ class QProgressBar;
 class TMainForm;
 
 extern QString OptLangSetup;
+// The system's media folder, expanded and as stored, read by the splash's sound step.
+extern QString MediaPath;
+extern QString MediaPathUnexpanded;
 extern QString SystemLanguageNameText;
 extern int RussianUI;
 extern int OptPorametrSeSkinEdit13Text;

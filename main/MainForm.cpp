@@ -10,6 +10,7 @@
 #include "win/Paths.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -109,6 +110,8 @@ TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
     OnCloseQuery = [this](QObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnClose = [this](QObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
     OnDestroy = [this](QObject* s) { FormDestroy(s); };
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) { vcl::Dispatch(this, [&] { CommitDataRequest(manager); }); });
 
     // The creation handler's exceptions go to the exception event.
     vcl::Dispatch(this, [this] { Button63->Click(); });

@@ -7,6 +7,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -15,6 +16,9 @@
 class QLabel;
 class QProgressBar;
 class QTextEdit;
+namespace win {
+class TIniFile;
+}
 namespace richview {
 class TRichDocument;
 class TPageEditor;
@@ -61,6 +65,7 @@ public:
     void FormCloseQuery(QObject* sender, bool& canClose);
     void FormClose(QObject* sender, vcl::TCloseAction& action);
     void FormDestroy(QObject* sender);
+    void CommitDataRequest(class QSessionManager& manager);  // the desktop session ends
     void LogException(QObject* sender, const std::exception& e);
     void DoGenerateScreenshot();
     void ShowHint(const QString& hint);
@@ -118,6 +123,11 @@ public:
     QString OpenFileName;
     bool InsertMode = false;
     bool OptionsAppliedBefore = false;
+    // The form-state store of [TMainForm] "NormalPos": restores the window's place and size at
+    // start-up while active (the splash sets it from "FormActiveRes").
+    bool OvcFormState1Active = true;
+    // The start-up options reader ran: the controls hold the user's values, the exit stores them.
+    bool StartupOptionsRead = false;
     QString CurrentSkinFile;   // as the options file stores it
     QString AppliedSkinPath;   // what the theme layer was given
     int CurrentDeltaHue = 0;

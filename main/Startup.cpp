@@ -2,6 +2,12 @@
 #include "richview/PageEditor.h"
 #include "MainForm.h"
 
+#include "documents/StatusGlyph.h"
+#include "editing/markup/SynEditor.h"
+#include "vcl/Graphics.h"
+
+#include <Qsci/qscilexerhtml.h>
+
 #include "main/options/OptionsFile.h"
 #include "richview/RichDocument.h"
 #include "vcl/Dialogs.h"
@@ -62,6 +68,9 @@ void TMainForm::Timer6Timer(QObject*) {
         OptWABColor2 = options::ReadInt(ini, options::OptionId::WABColor2);
         OptWABColor3 = options::ReadInt(ini, options::OptionId::WABColor3);
     }
+    ApplyMarkupColours();
+    RzGlyphStatus1->SetGlyph(QStringLiteral("GOODTEXT"));
+    RzGlyphStatus1->SetHint(LngSpelling85);
     Button14->Click();
     Button15->Click();
     Timer6->SetEnabled(false);
@@ -115,7 +124,7 @@ void TMainForm::Button66Click(QObject*) {
             CurrentFileName = commandLineFileName_;
             OpenFileName = commandLineFileName_;
             Readfile();
-            if (Panel6->Visible()) rve_2->setFocus();
+            if (MarkupEditorVisible()) SynEditor1->setFocus();
             else rve_2->setFocus();
             Button6->Click();
             SetDocumentModified(false);

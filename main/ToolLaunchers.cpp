@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "CompanionLibrary.h"
 #include "MainForm.h"
+#include "editing/surface/EditingSurface.h"
 
 #include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
@@ -114,7 +115,7 @@ void TMainForm::N17Click(QObject*) {
 // addresses and sends it there.
 void TMainForm::toemailClick(QObject*) {
     Editor->clear();
-    Editor->setPlainText(RichDoc->GetPlainText());
+    Editor->setPlainText(ActiveSurface().WholeText());
     const QString body = Editor->toPlainText();
     Editor->clear();
     QUrl mail(QStringLiteral("mailto:"));

@@ -1,5 +1,7 @@
 #include "RemovalCore.h"
 
+#include "win/Registry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,18 +63,50 @@ void TRemovalCore::ReadTick() {
 
 void TRemovalCore::judgeList() {
     if (listBox4_.isEmpty()) {
+        leftUserTypes_.clear();
+        userTypesFinished_ = true;
+        return;
+    }
+    // Without the right to the system part a cycle could only fail: the user's own part is
+    // done at once and the rest is reported.
+    if (!isAdministrator_()) {
+        removeUserPart();
+        leftUserTypes_ = associations::ReadUserTypes();
         userTypesFinished_ = true;
         return;
     }
     const QString text = listBox4_.join(QLatin1Char(','));
-    // The same list as before: nothing could be removed (no rights, or the registry refused),
-    // and another cycle would change nothing, so the tool is done with the user types.
+    // The same list as before: nothing could be removed (the registry refused), and another
+    // cycle would change nothing, so the tool is done with the user types.
     if (previousList_ == text) {
+        leftUserTypes_ = listBox4_;
         userTypesFinished_ = true;
         return;
     }
     previousList_ = text;
     cycleDue_ = true;
+}
+
+void TRemovalCore::removeUserPart() {
+    const QStringList listed = associations::ReadUserTypes();
+    QStringList kept;
+    for (const QString& type : listed) {
+        if (associations::ReadExtensionDefault(QLatin1Char('.') + type) == associations::kUserTypeProgId) {
+            kept.append(type);
+            continue;
+        }
+        win::TRegistry reg;
+        reg.RootKey = win::HKEY::CurrentUser;
+        reg.DeleteKey(QLatin1Char('\\') + associations::kExplorerFileExtsKey + QLatin1Char('.') + type);
+    }
+    if (kept.size() == listed.size()) return;
+    win::TRegistry reg;
+    reg.RootKey = win::HKEY::CurrentUser;
+    if (!reg.OpenKey(QLatin1Char('\\') + associations::kUserTypesKey, true)) return;
+    for (int n = 1; n <= listed.size(); ++n) {
+        if (n <= kept.size()) reg.WriteString(associations::UserTypeValueName(n), kept[n - 1]);
+        else reg.DeleteValue(associations::UserTypeValueName(n));
+    }
 }
 
 void TRemovalCore::StartCycle() {
@@ -89,9 +123,9 @@ void TRemovalCore::CycleTick() {
     }
     try {
         if (!cycle_.Tick()) StartRead();
-    } catch (...) {
-        StartRead();  // the cycle has ended; the list as it now stands decides what follows
-        throw;
+    } catch (const win::ERegistryException&) {
+        // The cycle has ended; the list read again shows what stays, and the finish reports it.
+        StartRead();
     }
 }
 
@@ -103,13 +137,50 @@ void TRemovalCore::readRowState(int row) {
 }
 
 void TRemovalCore::BuiltinPass() {
+    const bool mayWrite = isAdministrator_();
     for (int row = 0; row < 7; ++row) {
+        const auto r = static_cast<size_t>(row);
         readRowState(row);
-        if (stateLabels_[static_cast<size_t>(row)] != kInstalled) continue;
-        associations::DisassociateBuiltin(associations::BuiltinTypes()[static_cast<size_t>(row)]);
+        leftBuiltin_[r] = false;
+        if (stateLabels_[r] != kInstalled) continue;
+        // A write the store refuses would fail every second for ever: the row is reported
+        // at the finish instead.
+        if (!mayWrite) {
+            leftBuiltin_[r] = true;
+            continue;
+        }
+        try {
+            associations::DisassociateBuiltin(associations::BuiltinTypes()[r]);
+        } catch (const win::ERegistryException&) {
+        }
         readRowState(row);
+        leftBuiltin_[r] = stateLabels_[r] == kInstalled;
     }
     builtinPassDone_ = true;
+}
+
+void TRemovalCore::Stop() {
+    read_ = {};
+    cycle_.Stop();
+    cycleDue_ = false;
+}
+
+QStringList TRemovalCore::LeftBuiltinTypes() const {
+    QStringList left;
+    for (int row = 0; row < 7; ++row)
+        if (leftBuiltin_[static_cast<size_t>(row)]) left.append(associations::BuiltinTypes()[static_cast<size_t>(row)].extension);
+    return left;
+}
+
+QString TRemovalCore::NotDoneReport() const {
+    QStringList left = LeftBuiltinTypes();
+    for (const QString& type : leftUserTypes_) left.append(QLatin1Char('.') + type);
+    if (left.isEmpty()) return QString();
+    return QStringLiteral("Связи этих типов файлов не удалены: %1.\n"
+                          "Они записаны в системной части реестра, а вашей учетной записи менять её нельзя.\n"
+                          "Чтобы удалить и эти связи, запустите программу удаления "
+                          "от имени администратора.")
+        .arg(left.join(QStringLiteral(", ")));
 }
 
 int TRemovalCore::NextProgress(int position) {

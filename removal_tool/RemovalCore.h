@@ -42,6 +42,14 @@ public:
 
     // Finish test: the user types are done and a built-in pass has run to its end.
     bool Finished() const { return userTypesFinished_ && builtinPassDone_; }
+    // Stops every loop for good (the window was closed).
+    void Stop();
+
+    // What could not be undone, in plain words for the user; empty when everything was.
+    QString NotDoneReport() const;
+    // Extensions (with their dot) whose association is still in place.
+    QStringList LeftBuiltinTypes() const;
+    const QStringList& LeftUserTypes() const { return leftUserTypes_; }
 
     // The progress bar's next position: steps of 10 that start over past 100.
     static int NextProgress(int position);
@@ -54,6 +62,12 @@ public:
 private:
     void judgeList();
     void readRowState(int row);
+    // Without the right to the system part: drops the list entries whose extension no
+    // longer names the user-type ProgID, with Explorer's per-user key; the rest stay.
+    void removeUserPart();
+
+    std::array<bool, 7> leftBuiltin_{};
+    QStringList leftUserTypes_;
 
     std::function<bool()> isAdministrator_;
     associations::UserTypeReadLoop read_;

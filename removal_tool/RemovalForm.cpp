@@ -1,5 +1,7 @@
 #include "RemovalForm.h"
 
+#include "vcl/Dialogs.h"
+
 #include <QFont>
 #include <QProgressBar>
 #include <QWidget>
@@ -80,6 +82,8 @@ TForm1::TForm1(std::function<bool()> isAdministrator, QWidget* parent)
     Timer4->OnTimer = [this](QObject* s) { Timer4Timer(s); };
 
     OnCreate = [this](QObject* s) { FormCreate(s); };
+    // Closing ends the work: no timer may start another step behind a closed window.
+    OnClose = [this](QObject*, vcl::TCloseAction&) { stopWork(); };
     Create();
 }
 
@@ -125,11 +129,18 @@ void TForm1::Timer8Timer(QObject*) {
 
 void TForm1::Button3Click(QObject*) { core_.BuiltinPass(); }
 
+void TForm1::stopWork() {
+    core_.Stop();
+    for (vcl::TTimer* timer : {Timer7, Timer8, Timer1, Timer3, Timer4}) timer->SetEnabled(false);
+}
+
 void TForm1::Timer3Timer(QObject*) {
     Button3->Click();
     if (!core_.Finished()) return;
+    stopWork();
     ProgressBar1->setValue(100);
-    Timer4->SetEnabled(false);
+    const QString notDone = core_.NotDoneReport();
+    if (!notDone.isEmpty()) vcl::MessageDlg(notDone, Caption(), vcl::mtWarning, vcl::MB_OK);
     Close();
 }
 

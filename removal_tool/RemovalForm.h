@@ -39,6 +39,7 @@ private:
     void Timer3Timer(QObject* sender);
     void Button3Click(QObject* sender);
     void Timer4Timer(QObject* sender);
+    void stopWork();
     // The loop timers run exactly while the core's loops do.
     void syncLoops();
 

@@ -338,7 +338,9 @@ ZReal LnZR(const ZReal& x)
     PrecisionScope scope;
     const std::uint32_t p0 = WorkPrecision;
     const bool wide = x.digits.size() >= 800;
-    WorkPrecision = p0 + (wide ? 5 : 3);
+    // Near 1 the walk's multiples of ln 2 and ln 3 cancel down to the small result: the
+    // digits it lies below 1 are carried in addition.
+    WorkPrecision = p0 + (wide ? 5 : 3) + DigitsBelowOne(SubZR(x, OneZR()));
     const std::uint32_t pw = WorkPrecision;
 
     ZReal y = x;

@@ -2,6 +2,8 @@
 // Helpers shared by the sources of the decimal unit.
 #include "CalcCode.h"
 
+#include <algorithm>
+
 namespace calc::detail {
 
 using i128 = __int128;
@@ -16,6 +18,17 @@ inline char FiniteSign(char s) { return IsNegativeSign(s) ? '-' : '+'; }
 inline i128 TopPosition(const ZReal& x) { return i128(x.exponent) + i128(x.digits.size()); }
 // A value whose highest digit is 0 (zero, error values, no digits) counts as zero.
 inline bool CountsAsZero(const ZReal& x) { return x.digits.empty() || x.digits.back() == 0; }
+
+// How many digits below 1 a value's order lies (0 for zero and for values of order 0 or
+// more), at most limit: what a result of order 0 loses when the value is all that is left
+// of it, and so the digits a computation must carry in addition.
+inline std::uint32_t DigitsBelowOne(const ZReal& x, std::uint32_t limit = 1008)
+{
+    if (CountsAsZero(x))
+        return 0;
+    const std::int64_t order = OrderOf(x);
+    return order < 0 ? std::uint32_t(std::min<std::int64_t>(-order, limit)) : 0;
+}
 
 // Magnitude order of x against y (-1, 0, 1), zero digits at the bottom ignored.
 int CompareMagnitude(const ZReal& x, const ZReal& y);

@@ -1,6 +1,7 @@
 // Trigonometric and hyperbolic functions and their inverses.
 #include "ZInternal.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace calc {
@@ -11,6 +12,8 @@ namespace {
 
 // The stored 2 pi has 1010 digits: an angle of a larger order cannot be reduced.
 constexpr std::int64_t kLargestAngleOrder = 1000;
+// The most digits the constants of pi can give.
+constexpr std::uint32_t kConstantDigits = 1008;
 
 ZReal Fail(const QString& message, std::uint8_t code = ErrDomain)
 {
@@ -27,6 +30,29 @@ bool IsZero(const ZReal& x) { return CompareZR(x, ZeroZR()) == 0; }
 ZReal Half() { return Literal("0,5"); }
 
 bool AngleOutOfReach(const ZReal& x) { return IsInfiniteZR(x) || OrderOf(x) > kLargestAngleOrder; }
+
+// The leading digits that the reduction and the folds cancel for an angle near a multiple
+// of pi/2: the angle's order less the order of its distance to that multiple. The
+// constants must be subtracted with that many more digits.
+std::uint32_t DigitsCancelledNearQuarterTurns(const ZReal& x)
+{
+    const ZReal m = AbsZR(x);
+    if (!GreaterZR(m, QuarterPiZR()))
+        return 0; // nothing is subtracted
+    const std::int64_t ox = OrderOf(m);
+    PrecisionScope scope;
+    const std::uint32_t base = WorkPrecision;
+    for (std::uint32_t extra = 8;; extra *= 2) {
+        WorkPrecision = std::min<std::uint32_t>(base + std::uint32_t(std::max<std::int64_t>(ox, 0)) + extra,
+                                                kConstantDigits);
+        const ZReal halfPi = HalfPiZR();
+        const ZReal t = SubZR(m, MultZR(halfPi, RoundZR(DivZR(m, halfPi), 0)));
+        if (!IsZero(t))
+            return std::uint32_t(std::max<std::int64_t>(ox - OrderOf(t), 0));
+        if (WorkPrecision >= kConstantDigits)
+            return kConstantDigits - base;
+    }
+}
 
 ZReal ReduceAngleZR(const ZReal& x)
 {
@@ -112,6 +138,10 @@ public:
             return;
         }
         WorkPrecision = WorkPrecision + 3;
+        // Near a multiple of pi/2 the subtractions cancel leading digits: they are carried
+        // in addition, so that what is left still has all the digits the series needs.
+        const std::uint32_t cancelled = DigitsCancelledNearQuarterTurns(x);
+        WorkPrecision = std::max(WorkPrecision, std::min(WorkPrecision + cancelled, kConstantDigits));
         r = ReduceAngleZR(x);
     }
     // Mirrors a negative angle; answers whether the sine must be negated.
@@ -187,6 +217,19 @@ ZReal TanZR(const ZReal& x)
     return DivZR(s, c);
 }
 
+namespace {
+
+// The root of 1 - x^2 for |x| below 1, as the root of (1 - x)(1 + x): near 1 the square
+// would round away the very digits that 1 - x^2 keeps.
+ZReal CoLegZR(const ZReal& x)
+{
+    PrecisionScope scope;
+    WorkPrecision = WorkPrecision + 2;
+    return SqrtZR(MultZR(SubZR(OneZR(), x), AddZR(OneZR(), x)));
+}
+
+} // namespace
+
 ZReal ArcsinZR(const ZReal& x)
 {
     const int m = CompareZR(AbsZR(x), OneZR());
@@ -194,7 +237,7 @@ ZReal ArcsinZR(const ZReal& x)
         return Fail(Invalid("ArcsinZR", " Недопустимое значение аргумента."));
     if (m == 0)
         return LessZR(x, ZeroZR()) ? NegZR(HalfPiZR()) : HalfPiZR();
-    return ArctanZR(DivZR(x, SqrtZR(SubZR(OneZR(), SqrZR(x)))));
+    return ArctanZR(DivZR(x, CoLegZR(x)));
 }
 
 ZReal ArccosZR(const ZReal& x)
@@ -204,6 +247,10 @@ ZReal ArccosZR(const ZReal& x)
         return Fail(Invalid("ArccosZR", "Недопустимое значение аргумента."));
     if (m == 0)
         return LessZR(x, ZeroZR()) ? PiZR() : ZeroZR();
+    // pi/2 - arcsin x cancels as x nears 1, where arcsin nears pi/2: for a positive x the
+    // same angle is the arc tangent of the co-leg over x, computed without a difference.
+    if (GreaterZR(x, ZeroZR()))
+        return ArctanZR(DivZR(CoLegZR(x), x));
     return SubZR(HalfPiZR(), ArcsinZR(x));
 }
 
@@ -230,11 +277,12 @@ bool ExpPair(const ZReal& x, ZReal& e, ZReal& f)
 
 namespace {
 
-// (e^x + e^-x) / 2 or (e^x - e^-x) / 2 with four guard digits.
+// (e^x + e^-x) / 2 or (e^x - e^-x) / 2 with four guard digits; the difference near 0
+// cancels as many leading digits as x lies below 1, which it carries in addition.
 ZReal HalfSumOfExponentials(const ZReal& x, bool difference)
 {
     PrecisionScope scope;
-    WorkPrecision = WorkPrecision + 4;
+    WorkPrecision = WorkPrecision + 4 + (difference ? DigitsBelowOne(x) : 0);
     ZReal e, f;
     if (!ExpPair(x, e, f))
         return e;
@@ -274,7 +322,8 @@ ZReal AsinhZR(const ZReal& x)
     if (LessZR(x, ZeroZR()))
         return NegZR(AsinhZR(AbsZR(x)));
     PrecisionScope scope;
-    WorkPrecision = WorkPrecision + 7;
+    // Near 0 the logarithm's argument is 1 + x: its leading digits cancel in the logarithm.
+    WorkPrecision = WorkPrecision + 7 + DigitsBelowOne(x);
     const ZReal x2 = SqrZR(x);
     if (IsErrorZR(x2))
         return Fail(Invalid("AsinhZR", "Недопустимое значение аргумента."));
@@ -291,7 +340,9 @@ ZReal AcoshZR(const ZReal& x)
     if (IsInfiniteZR(x))
         return Fail(Invalid("AcoshZR", "Недопустимое значение аргумента функции."));
     PrecisionScope scope;
-    WorkPrecision = WorkPrecision + 9;
+    // Near 1 the result is about the root of 2(x - 1), and the logarithm's argument 1 plus
+    // that: the digits the result lies below 1 are carried in addition.
+    WorkPrecision = WorkPrecision + 9 + (DigitsBelowOne(SubZR(x, OneZR())) + 1) / 2;
     const ZReal u = AddZR(x, OneZR());
     return LnZR(AddZR(x, MultZR(u, SqrtZR(DivZR(SubZR(x, OneZR()), u)))));
 }
@@ -302,7 +353,8 @@ ZReal AtanhZR(const ZReal& x)
         return Fail(Invalid("AtanhZR", "Недопустимое значение аргумента функции."));
     PrecisionCheck();
     PrecisionScope scope;
-    WorkPrecision = WorkPrecision + 1;
+    // Near 0 the quotient is about 1 + 2x, whose leading digits cancel in the logarithm.
+    WorkPrecision = WorkPrecision + 1 + DigitsBelowOne(x);
     const ZReal ln = LnZR(DivZR(AddZR(OneZR(), x), SubZR(OneZR(), x)));
     if (IsErrorZR(ln))
         return ln;

@@ -1,5 +1,6 @@
 #include "SystemProbes.h"
 
+#include "win/Paths.h"
 #include "win/Registry.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMap>
 #include <QScreen>
 #include <QStorageInfo>
 #include <QSysInfo>
@@ -16,7 +18,6 @@
 #include <cmath>
 #include <thread>
 
-#include <dlfcn.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
@@ -133,12 +134,15 @@ QString OsVersionString() {
     return QStringLiteral("%1.%2 (%3.%4)").arg(v.major).arg(v.minor).arg(v.build & 0xFFFF).arg(QSysInfo::prettyProductName());
 }
 
-QString WindowsFolder() { return QStringLiteral("n/a"); }
+QString WindowsFolder() {
+    const passwd* pw = getpwuid(geteuid());
+    if (pw && pw->pw_dir && *pw->pw_dir) return QString::fromLocal8Bit(pw->pw_dir);
+    return QDir::homePath();
+}
 
 QString SystemFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&::getpid), &info) == 0 || !info.dli_fname) return QString();
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
+    const QString folder = win::ProgramFolder();
+    return folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
 }
 
 QString CurrentFolder() {
@@ -229,12 +233,21 @@ DriveKind DriveKindOfFileSystem(const QByteArray& type) {
     return DriveKind::Fixed;
 }
 
-QString DriveTypeText(const QString& root) {
-    // Drive letters ("A:") name no folder here, so they are reported as absent.
-    if (root.isEmpty() || !QFileInfo(root).isAbsolute() || !QFileInfo::exists(root))
-        return DriveKindText(static_cast<int>(DriveKind::NoRoot));
-    const QStorageInfo storage(root);
-    if (!storage.isValid()) return DriveKindText(static_cast<int>(DriveKind::Unknown));
+namespace {
+
+// What a mount point holds: pseudo file systems of the kernel hold no data of the user's.
+bool HoldsData(const QStorageInfo& volume) {
+    static const char* const pseudo[] = {"proc", "sysfs", "cgroup", "cgroup2", "devpts", "mqueue", "debugfs",
+                                         "tracefs", "securityfs", "pstore", "bpf", "autofs", "configfs",
+                                         "fusectl", "hugetlbfs", "binfmt_misc", "nsfs", "efivarfs", "rpc_pipefs",
+                                         "devtmpfs", "squashfs", "ramfs"};
+    const QByteArray type = volume.fileSystemType();
+    for (const char* t : pseudo)
+        if (type == t) return false;
+    return volume.isValid() && volume.isReady() && volume.bytesTotal() > 0;
+}
+
+QString KindOfVolume(const QStorageInfo& storage) {
     DriveKind kind = DriveKindOfFileSystem(storage.fileSystemType());
     if (kind == DriveKind::Fixed) {
         // A block device the kernel marks removable (USB sticks, card readers).
@@ -245,6 +258,32 @@ QString DriveTypeText(const QString& root) {
             kind = DriveKind::Removable;
     }
     return DriveKindText(static_cast<int>(kind));
+}
+
+} // namespace
+
+QStringList DataMountPoints() {
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (HoldsData(volume)) roots.append(volume.rootPath());
+    return roots;
+}
+
+QString DriveTypeText(const QString& root) {
+    if (root.size() == 2 && root.at(1) == QLatin1Char(':') && root.at(0).isLetter() && root.at(0).unicode() < 128) {
+        const int index = root.at(0).toUpper().unicode() - 'A';
+        const QStringList roots = DataMountPoints();
+        if (index >= roots.size()) return DriveKindText(static_cast<int>(DriveKind::NoRoot));
+        const QStorageInfo volume(roots[index]);
+        return QStringLiteral("%1 %2 (%3, %4)")
+            .arg(KindOfVolume(volume), roots[index], QString::fromLatin1(volume.fileSystemType()),
+                 MegabytesText(volume.bytesTotal()));
+    }
+    if (root.isEmpty() || !QFileInfo(root).isAbsolute() || !QFileInfo::exists(root))
+        return DriveKindText(static_cast<int>(DriveKind::NoRoot));
+    const QStorageInfo storage(root);
+    if (!storage.isValid()) return DriveKindText(static_cast<int>(DriveKind::Unknown));
+    return KindOfVolume(storage);
 }
 
 QString ComputerNameText() {
@@ -281,7 +320,44 @@ OwnerInfo RegisteredOwnerInfo() {
         info.organization = reg.ReadString(QStringLiteral("RegisteredOrganization"));
         reg.CloseKey();
     }
+    if (info.owner.isEmpty()) info.owner = UserFullName();
+    if (info.owner.isEmpty()) info.owner = UserNameText();
     return info;
+}
+
+QString UserFullName() {
+    const passwd* pw = getpwuid(geteuid());
+    if (!pw || !pw->pw_gecos) return QString();
+    return QString::fromLocal8Bit(pw->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+QString ParseOsRelease(const QByteArray& text) {
+    QMap<QByteArray, QString> fields;
+    for (const QByteArray& line : text.split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq <= 0) continue;
+        QByteArray value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        fields.insert(line.left(eq).trimmed(), QString::fromUtf8(value));
+    }
+    QString name = fields.value("PRETTY_NAME");
+    if (name.isEmpty()) name = (fields.value("NAME") + QLatin1Char(' ') + fields.value("VERSION")).trimmed();
+    const QString build = fields.value("BUILD_ID");
+    if (!build.isEmpty()) name += QStringLiteral(" build ") + build;
+    return name;
+}
+
+QString DistributionBuild() {
+    QByteArray release = ReadSmallFile(QStringLiteral("/etc/os-release"));
+    if (release.isEmpty()) release = ReadSmallFile(QStringLiteral("/usr/lib/os-release"));
+    QString text = ParseOsRelease(release);
+    utsname u{};
+    if (uname(&u) == 0) {
+        const QString kernel = QStringLiteral("kernel %1 %2").arg(QString::fromLocal8Bit(u.release), QString::fromLocal8Bit(u.version));
+        text = text.isEmpty() ? kernel : text + QStringLiteral(", ") + kernel;
+    }
+    return text;
 }
 
 QString MegabytesText(std::int64_t bytes) {

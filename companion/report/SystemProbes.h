@@ -39,8 +39,10 @@ QString PlatformName();
 // "%d.%d (%d.%s)" with the distribution's name in place of the service pack.
 QString OsVersionString();
 
-QString WindowsFolder();  // "n/a": there is no such folder
-QString SystemFolder();   // the folder of the system's C library
+// The folders a support engineer asks for first: the user's home folder in place of the
+// Windows folder, the (host's) program folder in place of the system folder.
+QString WindowsFolder();
+QString SystemFolder();
 QString CurrentFolder();
 
 // The x86 family number worded as the report words it; other levels as their number.
@@ -52,8 +54,12 @@ double MeasureCpuClock();
 QString CpuClockText(double mhz);
 
 // The kind of a root path: "Path does not exists" when there is none, else "Fixed",
-// "Removable", "Remote", "CD-ROM", "RAMDisk" or "?".
+// "Removable", "Remote", "CD-ROM", "RAMDisk" or "?". A drive letter ("A:", "B:", ...)
+// stands for the mounted file systems that hold data, in mount order: the kind, the mount
+// point, the file system type and the size ("Fixed / (ext4, 102400 MB)").
 QString DriveTypeText(const QString& root);
+// The file systems behind the drive letters: mount points, pseudo file systems left out.
+QStringList DataMountPoints();
 enum class DriveKind { Unknown = 0, NoRoot = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
 QString DriveKindText(int kind);
 // The kind a mounted file system type stands for.
@@ -68,8 +74,14 @@ QString VideoCardName();
 struct OwnerInfo {
     QString owner, organization;
 };
-// From the program's registry store (HKEY_LOCAL_MACHINE, the NT key); empty when absent.
+// From the program's registry store (HKEY_LOCAL_MACHINE, the NT key); without a stored
+// owner, the user's full name from the account database (else the login name).
 OwnerInfo RegisteredOwnerInfo();
+// The user's full name as the account database holds it (the first field of the comment).
+QString UserFullName();
+// The distribution's build: its name and version from os-release, and the kernel's build.
+QString DistributionBuild();
+QString ParseOsRelease(const QByteArray& text);
 
 // Total size of the file system holding the path, as "%d MB"; empty when unknown.
 QString DriveSizeText(const QString& path);

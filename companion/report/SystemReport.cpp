@@ -40,11 +40,16 @@ QString TMachineProbes::CurrentDriveSizeText() { return DriveSizeText(report::Cu
 QString TMachineProbes::SystemDriveSizeText() { return DriveSizeText(QStringLiteral("/")); }
 
 QString TMachineProbes::CurrentVersionValue(const QString& name) {
+    QString value;
     win::TRegistry reg;
     reg.RootKey = win::HKEY::LocalMachine;
-    if (!reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"))) return QString();
-    const QString value = reg.ReadString(name);
-    reg.CloseKey();
+    if (reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"))) {
+        value = reg.ReadString(name);
+        reg.CloseKey();
+    }
+    // What the system itself tells in place of values no installer wrote here.
+    if (value.isEmpty() && name == QLatin1String("RegisteredOwner")) value = report::RegisteredOwnerInfo().owner;
+    if (value.isEmpty() && name == QLatin1String("BuildLab")) value = DistributionBuild();
     return value;
 }
 

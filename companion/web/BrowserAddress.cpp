@@ -1,8 +1,9 @@
 #include "BrowserAddress.h"
 
 #include "text/Cp1251.h"
-#include "win/IniFile.h"
+#include "win/IniDocument.h"
 #include "win/Paths.h"
+#include "win/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,8 +60,13 @@ bool HasScheme(const QString& text) {
 } // namespace
 
 QString ReadUrlShortcut(const QString& fileName) {
-    return win::TIniFile(win::NativePath(fileName))
-        .ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QLatin1String(kNoAddress));
+    // A shortcut is a small text file; anything else named ".url" is read as one without the key.
+    const win::TRegularFileRead read = win::ReadRegularFile(win::NativePath(fileName), kMaxShortcutSize);
+    bool found = false;
+    const QString url = read.Ok() ? win::TIniDocument::Parse(read.bytes)
+                                        .Value(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), &found)
+                                  : QString();
+    return found ? url : QLatin1String(kNoAddress);
 }
 
 bool IsUrlShortcutName(const QString& name) { return text::AnsiLowerCase(name).endsWith(QLatin1String(".url")); }

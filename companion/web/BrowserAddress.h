@@ -9,6 +9,12 @@ inline constexpr char kNoAddress[] = "No";
 // Shown when the hand-over holds "No".
 inline constexpr char kHomePageAddress[] = "about:blank";
 
+// What the browser reads of a local file at most: a page, a picture or style sheet of a
+// page, a shortcut file.
+inline constexpr qint64 kMaxPageSize = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxResourceSize = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxShortcutSize = 64 * 1024;
+
 // The "InternetShortcut" "URL" value of a shortcut file; "No" when the key is missing.
 QString ReadUrlShortcut(const QString& fileName);
 // True when the lower-case copy of the name ends in ".url".

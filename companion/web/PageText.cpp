@@ -4,24 +4,12 @@
 #include "text/Cp1251.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace vaskel::web {
-namespace {
-
-QString CharsetIn(const QString& text) {
-    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9._:-]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = charset.match(text);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-} // namespace
-
 QString DeclaredCharset(const QByteArray& bytes, const QString& contentType) {
-    QString name = CharsetIn(contentType);
-    if (name.isEmpty()) name = CharsetIn(QString::fromLatin1(bytes.left(2048)));
+    QString name = codepages::CharsetNamedIn(contentType);
+    if (name.isEmpty()) name = codepages::CharsetNamedIn(QString::fromLatin1(bytes.left(2048)));
     return name;
 }
 

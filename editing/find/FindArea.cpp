@@ -1,15 +1,12 @@
 // Find and replace of the main window.
 #include "FindWindows.h"
+#include "editing/surface/EditingSurface.h"
 #include "main/MainForm.h"
 #include "main/options/OptionsFile.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
 #include "vcl/ShortCuts.h"
-#ifdef ORVIK_MARKUP_AREA
-#include "editing/markup/SynEditor.h"
-#endif
 
-#include <algorithm>
 
 namespace {
 
@@ -18,9 +15,9 @@ vcl::TShortCut shortCutOf(const char* keys) { return vcl::KeySequenceToShortCut(
 } // namespace
 
 void TMainForm::createFindArea() {
-    RichFindDialog = new TRichFindDialog(this, RichDoc);
+    FindReplaceDialog = new TFindReplaceDialog(this, [this]() -> TEditingSurface& { return ActiveSurface(); });
     // The browse buttons search with what the user last searched for in the dialog.
-    RichFindDialog->OnSearched = [this](const QString& text, const findtools::TSearchOptions& o) {
+    FindReplaceDialog->OnSearched = [this](const QString& text, const findtools::TSearchOptions& o) {
         fd.FindText = text;
         fd.MatchCase = o.matchCase;
         fd.WholeWord = o.wholeWord;
@@ -32,25 +29,9 @@ void TMainForm::createFindArea() {
         a->AttachTo(this);
         return a;
     };
-    rvActionFind1 = action("rvActionFind1", QStringLiteral("&Find..."), "Ctrl+F", [this] {
-        RichFindDialog->SetReplaceMode(false);
-        RichFindDialog->Show();
-        RichFindDialog->activateWindow();
-    });
-    rvActionFindNext1 = action("rvActionFindNext1", QStringLiteral("Find &Next"), "F3", [this] {
-        if (RichFindDialog->FindText().isEmpty()) {
-            RichFindDialog->SetReplaceMode(false);
-            RichFindDialog->Show();
-            return;
-        }
-        RichFindDialog->FindNext();
-        rve_2->viewport()->update();
-    });
-    rvActionReplace1 = action("rvActionReplace1", QStringLiteral("&Replace..."), "Ctrl+H", [this] {
-        RichFindDialog->SetReplaceMode(true);
-        RichFindDialog->Show();
-        RichFindDialog->activateWindow();
-    });
+    rvActionFind1 = action("rvActionFind1", QStringLiteral("&Find..."), "Ctrl+F", [this] { ShowFindDialog(false); });
+    rvActionFindNext1 = action("rvActionFindNext1", QStringLiteral("Find &Next"), "F3", [this] { FindNextOrAsk(); });
+    rvActionReplace1 = action("rvActionReplace1", QStringLiteral("&Replace..."), "Ctrl+H", [this] { ShowFindDialog(true); });
     const auto item = [this](const char* name) {
         auto* i = new vcl::TMenuItem(EditMenu, QString::fromLatin1(name));
         EditMenu->Add(i);
@@ -61,21 +42,20 @@ void TMainForm::createFindArea() {
     ReplaceItem = item("ReplaceItem");
     BindFindCommands(MarkupEditorVisible());
     createInsertTools();
-#ifdef ORVIK_MARKUP_AREA
-    // The markup editor's side of the insert tools, go to line and bookmarks.
-    if (SynEditor1) {
-        MarkupSurfaceHooks.ReplaceSelection = [this](const QString& text) { SynEditor1->SetSelText(text); };
-        MarkupSurfaceHooks.SetBookmark1 = [this] { SynEditor1->SetBookmark(1, SynEditor1->CaretY() - 1); };
-        MarkupSurfaceHooks.GotoBookmark1 = [this] { SynEditor1->GotoBookmark(1); };
-        MarkupSurfaceHooks.CaretToLine = [this](int lineFromOne) {
-            const int line = std::clamp(lineFromOne - 1, 0, std::max(0, SynEditor1->LineCount() - 1));
-            SynEditor1->setCursorPosition(line, 0);
-            SynEditor1->setFocus();
-        };
-        MarkupSurfaceHooks.LineCount = [this] { return SynEditor1->LineCount(); };
-        MarkupSurfaceHooks.Focus = [this] { SynEditor1->setFocus(); };
+}
+
+void TMainForm::ShowFindDialog(bool replace) {
+    FindReplaceDialog->SetReplaceMode(replace);
+    FindReplaceDialog->Show();
+    FindReplaceDialog->activateWindow();
+}
+
+void TMainForm::FindNextOrAsk() {
+    if (FindReplaceDialog->FindText().isEmpty()) {
+        ShowFindDialog(false);
+        return;
     }
-#endif
+    FindReplaceDialog->FindNext();
 }
 
 void TMainForm::BindFindCommands(bool markup) {
@@ -108,7 +88,8 @@ void TMainForm::fdFind(QObject*) {
     options.down = fd.Down;
     options.matchCase = fd.MatchCase;
     options.wholeWord = fd.WholeWord;
-    if (!findtools::SearchText(*RichDoc, fd.FindText, options))
+    // The browse buttons belong to the page: they search the rich text.
+    if (!RichSurface->Find(fd.FindText, options))
         vcl::MessageBox(QString::fromUtf8(kNotFoundText), QString::fromLatin1(kSearchCaption),
                         vcl::MB_OK | vcl::MB_ICONINFORMATION);
     rve_2->viewport()->update();

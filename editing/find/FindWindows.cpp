@@ -1,6 +1,6 @@
 #include "FindWindows.h"
 
-#include "richview/RichDocument.h"
+#include "editing/surface/EditingSurface.h"
 #include "vcl/Dialogs.h"
 
 #include <QFormLayout>
@@ -12,9 +12,10 @@
 
 const char* const kSearchCaption = "Search and Replace";
 const char* const kNotFoundText = "Текст на найден";
+const char* const kReplacedText = "Заменено: %1";
 
-TRichFindDialog::TRichFindDialog(QWidget* owner, richview::TRichDocument* doc)
-    : vcl::TForm(owner, QStringLiteral("RichFindDialog")), doc_(doc) {
+TFindReplaceDialog::TFindReplaceDialog(QWidget* owner, std::function<TEditingSurface&()> surface)
+    : vcl::TForm(owner, QStringLiteral("FindReplaceDialog")), surface_(std::move(surface)) {
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
     auto* left = new QVBoxLayout;
@@ -23,6 +24,7 @@ TRichFindDialog::TRichFindDialog(QWidget* owner, richview::TRichDocument* doc)
     ReplaceEdit = new vcl::TEdit(this, QStringLiteral("ReplaceEdit"), true);
     fields->addRow(QStringLiteral("Fi&nd what:"), FindEdit->Widget());
     replaceLabel_ = new QLabel(QStringLiteral("Re&place with:"), central);
+    replaceLabel_->setBuddy(ReplaceEdit->Widget());  // "&" marks the key, as in the other labels
     fields->addRow(replaceLabel_, ReplaceEdit->Widget());
     left->addLayout(fields);
     auto* options = new QHBoxLayout;
@@ -65,9 +67,9 @@ TRichFindDialog::TRichFindDialog(QWidget* owner, richview::TRichDocument* doc)
     SetReplaceMode(false);
 }
 
-TRichFindDialog::~TRichFindDialog() { Destroy(); }
+TFindReplaceDialog::~TFindReplaceDialog() { Destroy(); }
 
-void TRichFindDialog::SetReplaceMode(bool replace) {
+void TFindReplaceDialog::SetReplaceMode(bool replace) {
     replace_ = replace;
     SetCaption(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
     ReplaceEdit->SetVisible(replace);
@@ -76,7 +78,7 @@ void TRichFindDialog::SetReplaceMode(bool replace) {
     replaceLabel_->setVisible(replace);
 }
 
-findtools::TSearchOptions TRichFindDialog::Options() const {
+findtools::TSearchOptions TFindReplaceDialog::Options() const {
     findtools::TSearchOptions o;
     o.down = DownButton->isChecked();
     o.matchCase = MatchCase->Checked();
@@ -84,33 +86,37 @@ findtools::TSearchOptions TRichFindDialog::Options() const {
     return o;
 }
 
-void TRichFindDialog::notFound() {
+void TFindReplaceDialog::notFound() {
     vcl::MessageBox(QString::fromUtf8(kNotFoundText), QString::fromLatin1(kSearchCaption),
                     vcl::MB_OK | vcl::MB_ICONINFORMATION);
 }
 
-bool TRichFindDialog::FindNext() {
+bool TFindReplaceDialog::FindNext() {
     const auto options = Options();
-    const bool found = findtools::SearchText(*doc_, FindText(), options);
+    const bool found = surface_().Find(FindText(), options);
     if (OnSearched) OnSearched(FindText(), options);
     if (!found) notFound();
     return found;
 }
 
-void TRichFindDialog::Replace() {
+void TFindReplaceDialog::Replace() {
     const auto options = Options();
     // The first click selects the occurrence, the next replaces it and moves on.
-    if (findtools::ReplaceSelection(*doc_, FindText(), ReplaceEdit->Text(), options)) {
+    TEditingSurface& surface = surface_();
+    if (surface.ReplaceFound(FindText(), ReplaceEdit->Text(), options)) {
         if (OnSearched) OnSearched(FindText(), options);
-        if (!findtools::SearchText(*doc_, FindText(), options)) notFound();
+        if (!surface.Find(FindText(), options)) notFound();
         return;
     }
     FindNext();
 }
 
-void TRichFindDialog::ReplaceAll() {
+void TFindReplaceDialog::ReplaceAll() {
     const auto options = Options();
-    const int count = findtools::ReplaceAll(*doc_, FindText(), ReplaceEdit->Text(), options);
+    const int count = surface_().ReplaceAll(FindText(), ReplaceEdit->Text(), options);
     if (OnSearched) OnSearched(FindText(), options);
     if (count == 0) notFound();
+    else
+        vcl::MessageBox(QString::fromUtf8(kReplacedText).arg(count), QString::fromLatin1(kSearchCaption),
+                        vcl::MB_OK | vcl::MB_ICONINFORMATION);
 }

@@ -1,20 +1,19 @@
 #pragma once
-// The find and replace dialog of the rich-text surface: modeless, one for both commands.
+// The find and replace dialog: modeless, one for both commands, searching the surface the
+// user works in (the rich page or the markup editor) at the moment of each search.
 #include "RichSearch.h"
 #include "vcl/Forms.h"
 
 #include <functional>
 
 class QRadioButton;
-namespace richview {
-class TRichDocument;
-}
+class TEditingSurface;
 
-class TRichFindDialog : public vcl::TForm {
+class TFindReplaceDialog : public vcl::TForm {
     Q_OBJECT
 public:
-    TRichFindDialog(QWidget* owner, richview::TRichDocument* doc);
-    ~TRichFindDialog() override;
+    TFindReplaceDialog(QWidget* owner, std::function<TEditingSurface&()> surface);
+    ~TFindReplaceDialog() override;
 
     // Find only, or find and replace.
     void SetReplaceMode(bool replace);
@@ -36,7 +35,7 @@ public:
 
 private:
     void notFound();
-    richview::TRichDocument* doc_;
+    std::function<TEditingSurface&()> surface_;
     bool replace_ = false;
     class QLabel* replaceLabel_ = nullptr;
 };
@@ -44,3 +43,4 @@ private:
 // The messages of the search.
 extern const char* const kSearchCaption;   // "Search and Replace"
 extern const char* const kNotFoundText;    // "Текст на найден"
+extern const char* const kReplacedText;    // the count of a replace all

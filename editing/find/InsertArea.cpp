@@ -3,15 +3,23 @@
 #include "DateFormats.h"
 #include "InsertWindows.h"
 #include "main/MainForm.h"
+#include "editing/markup/SynEditor.h"
+#include "editing/surface/EditingSurface.h"
 #include "main/language/LanguageFile.h"
 #include "main/options/OptionsFile.h"
 #include "richview/PageEditor.h"
+#include "richview/PlainText.h"
 #include "richview/RichDocument.h"
+
+#include <algorithm>
 #include "richview/Rtf.h"
 #include "text/Cp1251.h"
+#include "vcl/Dialogs.h"
 #include "vcl/ShortCuts.h"
+#include "win/RegularFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include "vcl/CommonDialogs.h"
 
@@ -21,6 +29,32 @@ namespace {
 
 const char* const kInternetSymbols[] = {":-)", ";-)", ":-D", "=-D", "8-)", "=-)", "(-:", "=o)", ":-P",
                                         "B-)", "8-D", "8-O", "3-'", ":-.", "<:-|", "(!)", "(?)"};
+
+// More than this would not be a text to insert but a freeze of the editor.
+constexpr qint64 kMaxInsertedFileSize = 16 * 1024 * 1024;
+
+// The text of a file to insert: RTF as its text, UTF-16 with its mark, other text as 8-bit.
+// A file with zero bytes or many control characters is no text; false for it.
+bool InsertedFileText(const QByteArray& bytes, QString& text) {
+    if (richview::LooksLikeRtf(bytes)) {
+        text = richview::RtfToPlainText(bytes);
+        return true;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        text = richview::DecodeText(bytes, bytes.startsWith("\xFF\xFE") ? richview::kUtf16LE : richview::kUtf16BE);
+        return true;
+    }
+    qsizetype control = 0;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0) return false;
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != '\v' && u != 0x1A && u != 0x1B)
+            ++control;
+    }
+    if (control * 64 > bytes.size()) return false;
+    text = text::FromCp1251(bytes);
+    return true;
+}
 
 struct AutosavePause {
     explicit AutosavePause(TMainForm* f) : form(f) { form->PauseAutosave(); }
@@ -88,14 +122,7 @@ void TMainForm::createInsertTools() {
     Button95->Click();
 }
 
-void TMainForm::InsertIntoActiveSurface(const QString& text) {
-    if (MarkupEditorVisible()) {
-        if (MarkupSurfaceHooks.ReplaceSelection) MarkupSurfaceHooks.ReplaceSelection(text);
-        return;
-    }
-    RichDoc->InsertText(text);
-    rve_2->viewport()->update();
-}
+void TMainForm::InsertIntoActiveSurface(const QString& text) { ActiveSurface().InsertText(text); }
 
 void TMainForm::vreClick(QObject*) { InsertIntoActiveSurface(findtools::LongTimeText(QTime::currentTime())); }
 
@@ -148,11 +175,7 @@ void TMainForm::CustomItem10Click(QObject* sender) {
     auto* item = qobject_cast<vcl::TMenuItem*>(sender);
     if (!item) return;
     InsertIntoActiveSurface(item->Caption());
-    if (MarkupEditorVisible()) {
-        if (MarkupSurfaceHooks.Focus) MarkupSurfaceHooks.Focus();
-    } else {
-        rve_2->setFocus();
-    }
+    ActiveSurface().Widget()->setFocus();
 }
 
 void TMainForm::CustomItem117Click(QObject* sender) {
@@ -168,11 +191,28 @@ void TMainForm::pasteFileClick(QObject*) {
                                                             LngSpelling61 + QStringLiteral(" (*)")).value_or(QString()))
                                    .isEmpty();
     if (!chosen || name.isEmpty()) return;
+    // Only a regular text file of sensible size is read: a pipe would block the editor, a
+    // device or a huge file would fill the memory, and a binary file gives no text.
+    const win::TRegularFileRead read = win::ReadRegularFile(name, kMaxInsertedFileSize);
+    QString refusal;
+    QString text;
+    const QString shown = QDir::toNativeSeparators(name);
+    if (read.result == win::TRegularFileRead::NotRegular)
+        refusal = QStringLiteral("«%1» — не обычный файл (папка, устройство или канал), и он не вставлен.").arg(shown);
+    else if (read.result == win::TRegularFileRead::TooLarge)
+        refusal = QStringLiteral("Файл «%1» слишком велик для вставки: %2 байт, а вставить можно не более %3.")
+                      .arg(shown)
+                      .arg(read.size)
+                      .arg(kMaxInsertedFileSize);
+    else if (!read.Ok())
+        return;  // a missing or unreadable file is ignored
     try {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) return;  // an unreadable file is ignored
-        const QByteArray bytes = file.readAll();
-        const QString text = richview::LooksLikeRtf(bytes) ? richview::RtfToPlainText(bytes) : text::FromCp1251(bytes);
+        if (refusal.isEmpty() && !InsertedFileText(read.bytes, text))
+            refusal = QStringLiteral("Файл «%1» не текстовый, и он не вставлен.").arg(shown);
+        if (!refusal.isEmpty()) {
+            vcl::MessageBox(refusal, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR, OptPorametrBringToFront);
+            return;
+        }
         InsertIntoActiveSurface(text);
     } catch (const vcl::EAbort&) {
         throw;
@@ -191,11 +231,14 @@ void TMainForm::perClick(QObject*) {
     {
         AutosavePause pause(this);
         const bool markup = MarkupEditorVisible();
-        const int maxLine = markup && MarkupSurfaceHooks.LineCount ? MarkupSurfaceHooks.LineCount() + 1 : 0;
+        const int maxLine = markup ? SynEditor1->LineCount() + 1 : 0;
         TPass_links window(this, language::LanguageFilePath(OptLangAll), maxLine);
         window.OnOk = [this, markup](int n) {
             GoToLineNumber = n - 1;
-            if (markup && MarkupSurfaceHooks.CaretToLine) MarkupSurfaceHooks.CaretToLine(n - 1);
+            if (!markup) return;
+            const int line = std::clamp(n - 2, 0, std::max(0, SynEditor1->LineCount() - 1));
+            SynEditor1->setCursorPosition(line, 0);
+            SynEditor1->setFocus();
         };
         window.ShowModal();
     }
@@ -217,9 +260,10 @@ void TMainForm::GoToRichViewLine(int line) {
 }
 
 void TMainForm::instbookClick(QObject*) {
-    if (MarkupEditorVisible() && MarkupSurfaceHooks.SetBookmark1) MarkupSurfaceHooks.SetBookmark1();
+    // Bookmark 1 of the markup editor; the page has none.
+    if (MarkupEditorVisible()) SynEditor1->SetBookmark(1, SynEditor1->CaretY() - 1);
 }
 
 void TMainForm::perebookClick(QObject*) {
-    if (MarkupEditorVisible() && MarkupSurfaceHooks.GotoBookmark1) MarkupSurfaceHooks.GotoBookmark1();
+    if (MarkupEditorVisible()) SynEditor1->GotoBookmark(1);
 }

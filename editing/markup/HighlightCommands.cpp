@@ -49,6 +49,7 @@ void TMainForm::runColouring(bool markActive, const std::function<void()>& colou
 #endif
     setNamedText("Panel5", LngMenu137);
     setNamedVisible("Panel5", true);
+    if (OptSaundInfoCompress) PlayWaveResource(QStringLiteral("INFO_COMPR"));
     // Whatever happens, the flag and the wait panel do not outlive the run.
     struct Restore {
         TMainForm* form;

@@ -3,10 +3,12 @@
 
 #include "MarkupCore.h"
 #include "SynEditor.h"
+#include "editing/surface/Surfaces.h"
 #include "WebKlips.h"
 #include "main/CompanionLibrary.h"
 #include "main/language/SafeFormat.h"
 #include "main/options/OptionsFile.h"
+#include "richview/PageEditor.h"
 #include "richview/PlainText.h"
 #include "richview/RichDocument.h"
 #include "synedit/Highlighters.h"
@@ -98,6 +100,7 @@ void TMainForm::createMarkupArea() {
     SynEditor1->setObjectName(QStringLiteral("SynEditor1"));
     SynEditor1->SetHighlighter(SynHTMLSyn1);
     layout->addWidget(SynEditor1, 1);
+    MarkupSurface = std::make_shared<TMarkupSurface>(*SynEditor1);
     new FillParent(MarkupPage, area);
     MarkupPage->hide();
     SynEditor1->hide();
@@ -106,13 +109,17 @@ void TMainForm::createMarkupArea() {
         if (e->type() == QEvent::ShowToParent) {
             MarkupPage->show();
             MarkupPage->raise();
+            vcl::Dispatch(this, [this] { markupModeChanged(); });
         } else if (e->type() == QEvent::HideToParent) {
             MarkupPage->hide();
             // Leaving markup mode drops its text, bookmarks and undo; the document's
             // modified state is not the editor's any more.
-            const QSignalBlocker quiet(SynEditor1);
-            SynEditor1->ClearAll();
+            {
+                const QSignalBlocker quiet(SynEditor1);
+                SynEditor1->ClearAll();
+            }
             Panel24->SetVisible(false);
+            vcl::Dispatch(this, [this] { markupModeChanged(); });
         }
     });
 
@@ -221,24 +228,17 @@ void TMainForm::createMarkupActions() {
         a->OnExecute = [run](QObject*) { run(); };
         return a;
     };
-    aSynUndo1 = action("aSynUndo1", LngMenu45, [this] { SynEditor1->undo(); });
-    aSynRedo1 = action("aSynRedo1", LngMenu148, [this] { SynEditor1->redo(); });
-    aSynCut1 = action("aSynCut1", LngMenu46, [this] { SynEditor1->cut(); });
-    aSynCopy1 = action("aSynCopy1", LngMenu47, [this] { SynEditor1->copy(); });
-    aSynPaste1 = action("aSynPaste1", LngMenu48, [this] { SynEditor1->paste(); });
-    aSynSelectAll1 = action("aSynSelectAll1", LngMenu50, [this] { SynEditor1->selectAll(true); });
-    // The editor's own search: from the caret, wrapping once to the start.
-    const auto findNext = [this] {
-        if (markupSearchText_.isEmpty()) return;
-        if (!synedit::SearchReplace(*SynEditor1, markupSearchText_, QString(), 0))
-            synedit::SearchReplace(*SynEditor1, markupSearchText_, QString(), synedit::ssoEntireScope);
-    };
-    aSynFind1 = action("aSynFind1", LngMenu51, [this, findNext] {
-        if (SynEditor1->SelLength() > 0) markupSearchText_ = SynEditor1->SelText();
-        findNext();
-    });
-    aSynFindNext1 = action("aSynFindNext1", LngMenu89, findNext);
-    aSynReplace1 = action("aSynReplace1", LngMenu52, [] {});
+    aSynUndo1 = action("aSynUndo1", LngMenu45, [this] { MarkupSurface->Undo(); });
+    aSynRedo1 = action("aSynRedo1", LngMenu148, [this] { MarkupSurface->Redo(); });
+    aSynCut1 = action("aSynCut1", LngMenu46, [this] { MarkupSurface->Cut(); });
+    aSynCopy1 = action("aSynCopy1", LngMenu47, [this] { MarkupSurface->Copy(); });
+    aSynPaste1 = action("aSynPaste1", LngMenu48, [this] { MarkupSurface->Paste(); });
+    aSynSelectAll1 = action("aSynSelectAll1", LngMenu50, [this] { MarkupSurface->SelectAll(); });
+    // Search and replace bring their dialog, as the rich-text ones do.
+    aSynFind1 = action("aSynFind1", LngMenu51, [this] { ShowFindDialog(false); });
+    aSynFindNext1 = action("aSynFindNext1", LngMenu89, [this] { FindNextOrAsk(); });
+    aSynReplace1 = action("aSynReplace1", LngMenu52, [this] { ShowFindDialog(true); });
+    for (vcl::TAction* a : {aSynUndo1, aSynRedo1, aSynCut1, aSynCopy1}) a->SetEnabled(false);
 }
 
 // ---- hand-over and command binding
@@ -247,7 +247,11 @@ void TMainForm::SetMarkupEditorText(const QString& text) {
     {
         const QSignalBlocker quiet(SynEditor1);
         SynEditor1->ClearAll();
+        // Loading is no edit: it goes in also when the document is read-only.
+        const bool readOnly = SynEditor1->isReadOnly();
+        SynEditor1->setReadOnly(false);
         SynEditor1->setText(text);
+        SynEditor1->setReadOnly(readOnly);
         SynEditor1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         SynEditor1->SetModified(false);
     }
@@ -301,6 +305,27 @@ void TMainForm::Button89Click(QObject*) {
     const int shortCut = options::ReadInt(options::OpenOptions(), options::OptionId::HotKey2Paste3);
     if (markup) aSynReplace1->SetShortCut(shortCut);
     else if (auto* rich = findChild<vcl::TAction*>(QStringLiteral("rvActionReplace1"))) rich->SetShortCut(shortCut);
+    BindFindCommands(markup);
+}
+
+// Whenever the markup editor is shown or hidden, the shared commands, the read-only state,
+// word wrap and the panes follow the surface the user now works in.
+void TMainForm::markupModeChanged() {
+    // The page stays under the markup editor: whatever focuses it focuses the editor.
+    const bool markup = MarkupEditorVisible();
+    const bool pageHadFocus = rve_2->hasFocus();
+    rve_2->setFocusProxy(markup ? SynEditor1 : nullptr);
+    if (pageHadFocus) (markup ? static_cast<QWidget*>(SynEditor1) : rve_2)->setFocus();
+    SynEditor1->setReadOnly(CustomItem4->Checked());
+    MarkupSurface->SetWordWrap(pere->Checked());
+    Button89Click(Button89);
+    UpdateUndoRedoItems();
+    rve_2Select();
+}
+
+void TMainForm::ApplyMarkupColours() {
+    synedit::SetHtmlColours(*SynHTMLSyn1, vcl::ColorToQColor(OptWABColor1), vcl::ColorToQColor(OptWABColor2),
+                            vcl::ColorToQColor(OptWABColor3));
 }
 
 // ---- editor events
@@ -323,7 +348,7 @@ void TMainForm::ShowMarkupCaretPosition() {
 void TMainForm::SynEditor1Change() {
     SetDocumentModified(SynEditor1->Modified());
     UpdateModifiedPane(SynEditor1->Modified());
-    clickNamed("Button93");
+    UpdateUndoRedoItems();  // refreshes the word count too
 }
 
 void TMainForm::SynEditor1KeyPress(QChar& key) {

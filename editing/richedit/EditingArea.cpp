@@ -3,12 +3,16 @@
 #include "main/MainForm.h"
 #include "editing/richedit/RichActionSet.h"
 #include "editing/richedit/SpeedButton.h"
+#include "editing/surface/Surfaces.h"
 #include "richview/ActionTexts.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
 #include "richview/Rulers.h"
 
 #include <QComboBox>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,13 +23,44 @@
 
 namespace {
 
+class TLinkClickFilter : public QObject {
+public:
+    TLinkClickFilter(QTextEdit* editor, std::function<void(int, int)> clicked)
+        : QObject(editor), editor_(editor), clicked_(std::move(clicked)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress) return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || editor_->anchorAt(mouse->position().toPoint()).isEmpty()) return false;
+        QTextCursor c = editor_->cursorForPosition(mouse->position().toPoint());
+        QTextBlock::iterator it = c.block().begin();
+        for (; !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.contains(c.position()) && f.charFormat().isAnchor()) {
+                vcl::Dispatch(editor_, [this, f] { clicked_(f.position(), f.position() + f.length()); });
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QTextEdit* editor_;
+    std::function<void(int, int)> clicked_;
+};
+
 constexpr int kCtrl = 0x4000;
 constexpr int kAlt = 0x8000;
 constexpr int kDelete = 0x2E;
 
 } // namespace
 
+TEditingSurface& TMainForm::ActiveSurface() {
+    if (MarkupSurface && MarkupEditorVisible()) return *MarkupSurface;
+    return *RichSurface;
+}
+
 void TMainForm::createEditingArea() {
+    RichSurface = std::make_shared<TRichSurface>(*RichDoc, *rve_2);
     rvActions = new TRichActionSet(rve_2, this);
     rvActions->SetMaxIndent(200);
     createFormattingBar();
@@ -37,7 +72,12 @@ void TMainForm::createEditingArea() {
     Timer29->OnTimer = [this](QObject* s) { Timer29Timer(s); };
     Timer30->OnTimer = [this](QObject* s) { Timer30Timer(s); };
     Timer31->OnTimer = [this](QObject* s) { Timer31Timer(s); };
-    Timer23->OnTimer = [this](QObject* s) { Timer23Timer(s); };
+    Timer23->OnTimer = [this](QObject* s) {
+        Timer23Timer(s);
+        ActionList2Update();
+    };
+    // A left click on a link of the work buffer opens it.
+    Editor->viewport()->installEventFilter(new TLinkClickFilter(Editor, [this](int from, int to) { EditorLinkClicked(from, to); }));
     Timer26->OnTimer = [this](QObject* s) { Timer26Timer(s); };
     Button33->OnClick = [this](QObject* s) { Button33Click(s); };
 }
@@ -189,8 +229,8 @@ void TMainForm::createEditingMenus() {
     richview::SetPackSource(EditCopyCmd, "&Copy");
     EditPasteCmd = action("EditPasteCmd", QStringLiteral("Paste"), kCtrl | 'V', [this](QObject* s) { EditPaste(s); });
     EditClearCmd = action("EditClearCmd", richview::PackText("&Delete"), 0, [this](QObject* s) { EditClearCmdExecute(s); });
-    EditCutCmd = action("EditCutCmd", richview::PackText("Cu&t"), 0, [this](QObject*) { rve_2->Cut(); });
-    EditUndoCmd = action("EditUndoCmd", richview::PackText("&Undo"), 0, [this](QObject*) { rve_2->Undo(); });
+    EditCutCmd = action("EditCutCmd", richview::PackText("Cu&t"), 0, [this](QObject* s) { EditCutClick(s); });
+    EditUndoCmd = action("EditUndoCmd", richview::PackText("&Undo"), 0, [this](QObject*) { ActiveSurface().Undo(); });
     richview::SetPackSource(EditClearCmd, "&Delete");
     richview::SetPackSource(EditCutCmd, "Cu&t");
     richview::SetPackSource(EditUndoCmd, "&Undo");
@@ -209,16 +249,23 @@ void TMainForm::createEditingMenus() {
     N1_OLD_OLD->SetShortCut(kDelete);
     N1_OLD_OLD->OnClick = [this](QObject* s) { EditClearCmdExecute(s); };
     EditMenu->Add(new vcl::TMenuItem(this, QString(), QStringLiteral("-")));
+    // The work buffer's link detection: kept hidden, as the buffer is never shown.
+    CustomItem156 = item(EditMenu, "CustomItem156", QStringLiteral("Auto URL"));
+    CustomItem156->SetChecked(true);
+    CustomItem156->SetEnabled(false);
+    CustomItem156->SetVisible(false);
+    CustomItem156->OnClick = [this](QObject* s) { CustomItem156Click(s); };
     CustomItem145 = runs(item(EditMenu, "CustomItem145", a->InsertPageBreak->text()), a->InsertPageBreak);
     CustomItem147 = runs(item(EditMenu, "CustomItem147", a->RemovePageBreak->text()), a->RemovePageBreak);
     // Items that show an action's own wording follow the action set's language.
     for (auto [menuItem, act] : {std::pair{CustomItem145, a->InsertPageBreak}, std::pair{CustomItem147, a->RemovePageBreak}})
         richview::SetPackSource(menuItem, richview::PackSource(act).constData());
-    SeSkinSpeedButton5->OnClick = [this](QObject*) { rvActionCut1->Execute(); };
+    // The tool buttons run what their menu items are bound to, so both follow the mode.
+    SeSkinSpeedButton5->OnClick = [this](QObject* s) { EditCutClick(s); };
     SeSkinSpeedButton11->OnClick = [this](QObject* s) { EditCopy(s); };
     SeSkinSpeedButton12->OnClick = [this](QObject*) { EditPasteCmd->Execute(); };
-    SeSkinSpeedButton13->OnClick = [this](QObject*) { rvActionUndo1->Execute(); };
-    RedoBtn->OnClick = [this](QObject*) { rvActionRedo1->Execute(); };
+    SeSkinSpeedButton13->OnClick = [this](QObject*) { CustomItem67->Click(); };
+    RedoBtn->OnClick = [this](QObject*) { EditRedoItem->Click(); };
 
     // Insert menu.
     CustomItem165 = runs(item(InsertMenu, "CustomItem165", a->InsertPicture->text()), a->InsertPicture);

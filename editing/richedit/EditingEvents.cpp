@@ -3,6 +3,8 @@
 #include "main/MainForm.h"
 #include "editing/richedit/RichActionSet.h"
 #include "editing/richedit/SpeedButton.h"
+#include "editing/richedit/AutoLinks.h"
+#include "editing/surface/EditingSurface.h"
 #include "main/language/SafeFormat.h"
 #include "richview/ActionTexts.h"
 #include "richview/PageEditor.h"
@@ -16,6 +18,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QTextCursor>
+#include <QTextEdit>
 
 namespace {
 
@@ -28,6 +31,20 @@ QString undoCaption(const QString& lead, richview::UndoType kind, const QString&
 } // namespace
 
 void TMainForm::UpdateUndoRedoItems() {
+    if (MarkupEditorVisible()) {
+        // The items are bound to the markup editor's actions, which follow its own undo list.
+        const TEditingSurface& markup = ActiveSurface();
+        if (auto* undo = findChild<vcl::TAction*>(QStringLiteral("aSynUndo1"))) undo->SetEnabled(markup.CanUndo());
+        if (auto* redo = findChild<vcl::TAction*>(QStringLiteral("aSynRedo1"))) redo->SetEnabled(markup.CanRedo());
+        CustomItem67->SetEnabled(markup.CanUndo());
+        EditRedoItem->SetEnabled(markup.CanRedo());
+        SeSkinSpeedButton13->SetCaption(LngMenu45);
+        SeSkinSpeedButton13->SetEnabled(CustomItem67->Enabled());
+        RedoBtn->SetEnabled(EditRedoItem->Enabled());
+        clickNamed("Button93");
+        ActionList2Update();
+        return;
+    }
     const richview::UndoType u = RichDoc->UndoAction();
     CustomItem67->SetEnabled(u != richview::UndoType::None);
     CustomItem67->SetCaption(undoCaption(LngMenu45, u, RichDoc->UndoName()));
@@ -39,6 +56,7 @@ void TMainForm::UpdateUndoRedoItems() {
     SeSkinSpeedButton13->SetEnabled(CustomItem67->Enabled());
     RedoBtn->SetEnabled(EditRedoItem->Enabled());
     clickNamed("Button93");
+    ActionList2Update();
 }
 
 void TMainForm::rve_2Change() {
@@ -50,13 +68,19 @@ void TMainForm::rve_2Change() {
 
 void TMainForm::rve_2Select() {
     AlignButtonsDirty = 1;
-    bool copyable = false;  // the markup editor's selection, when it is part of the window
-    if (!MarkupEditorVisible()) copyable = RichDoc->SelectionExists();
+    ActionList2Update();
+}
+
+// Copy and Cut follow the selection of the surface the user works in.
+void TMainForm::updateClipboardCommands() {
+    const bool copyable = ActiveSurface().HasSelection();
     CustomItem70->SetEnabled(copyable);
     CustomItem69->SetEnabled(copyable);
     SeSkinSpeedButton5->SetEnabled(copyable);
     SeSkinSpeedButton11->SetEnabled(copyable);
     for (const char* name : {"MenuItem1", "MenuItem2", "TeItem1", "TeItem2"}) setNamedEnabled(name, copyable);
+    for (const char* name : {"aSynCut1", "aSynCopy1"})
+        if (auto* a = findChild<vcl::TAction*>(QString::fromLatin1(name))) a->SetEnabled(copyable);
 }
 
 void TMainForm::writeCaretPane(int line, int column) {
@@ -83,13 +107,19 @@ void TMainForm::rve_2Click() {
 }
 
 void TMainForm::EditCopy(QObject*) {
-    rve_2->Copy();  // the markup editor copies its own selection once it is part of the window
+    ActiveSurface().Copy();
     flashActionGlyph("MENAL9");
+}
+
+void TMainForm::EditCutClick(QObject*) {
+    if (RzProgressBar->isVisible()) return;
+    ActiveSurface().Cut();
+    flashActionGlyph("MENAL8");
 }
 
 void TMainForm::EditPaste(QObject*) {
     if (RzProgressBar->isVisible()) return;
-    rve_2->Paste();
+    ActiveSurface().Paste();
     flashActionGlyph("MENAL10");
 }
 
@@ -104,13 +134,24 @@ void TMainForm::rve_2Paste(bool& cancel) {
 
 void TMainForm::EditClearCmdExecute(QObject*) {
     if (RzProgressBar->isVisible()) return;
-    if (!RichDoc->SelectionExists()) {
-        const int offset = RichDoc->GetOffsetInCurrentItem();
-        RichDoc->SetSelectionInItem(RichDoc->GetCurrentItemNo(), offset, offset + 1);
-    }
-    if (RichDoc->SelectionExists()) RichDoc->DeleteSelection();
-    rve_2->viewport()->update();
-    rve_2Change();
+    TEditingSurface& surface = ActiveSurface();
+    if (surface.ReadOnly()) return;
+    surface.DeleteSelectionOrNext();
+    if (!surface.IsMarkup()) rve_2Change();
+}
+
+// The edit actions follow the selection of the surface the user works in (the hidden work
+// buffer never has one, which would leave Copy and Cut dead).
+void TMainForm::ActionList2Update() {
+    const TEditingSurface& surface = ActiveSurface();
+    const bool selection = surface.HasSelection();
+    for (vcl::TAction* a : {EditCutCmd, EditCopyCmd, EditClearCmd}) a->SetEnabled(selection);
+    updateClipboardCommands();
+    if (CustomItem36 && !ReadDefaultPrinterName().isEmpty()) CustomItem36->SetEnabled(selection);
+    ShowMarkupCaretPosition();
+    EditUndoCmd->SetEnabled(surface.CanUndo());
+    EditPasteCmd->SetEnabled(!surface.ReadOnly());
+    setNamedEnabled("CustomItem2", !CustomItem4->Checked());
 }
 
 void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -126,6 +167,8 @@ void TMainForm::rve_2KeyDown(int key, Qt::KeyboardModifiers modifiers, bool& han
         return;
     }
     SkipOverwrite = !InsertMode && RichDoc->SelectionExists();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !rve_2->ReadOnly())
+        richedit::DetectHyperlinkBeforeCaret(*RichDoc);
 }
 
 void TMainForm::rve_2KeyPress(QString& text, bool& handled) {
@@ -151,6 +194,8 @@ void TMainForm::rve_2KeyPress(QString& text, bool& handled) {
     }
     RichDoc->SetSelectionInItem(i, o, o + 1);  // the typed character replaces it
     rve_2->viewport()->update();
+    if (text == QLatin1String("\t") || text == QLatin1String(" ") || text == QLatin1String(",") || text == QLatin1String(";"))
+        richedit::DetectHyperlinkBeforeCaret(*RichDoc);
 }
 
 void TMainForm::rve_2Jump(const QString& target, int) {
@@ -176,4 +221,19 @@ void TMainForm::Timer23Timer(QObject*) {
     // A printer set up after the start enables printing within a second.
     UpdatePrintCommands();
 #endif
+}
+
+void TMainForm::CustomItem156Click(QObject*) {
+    CustomItem156->SetChecked(!CustomItem156->Checked());
+    EditorLinkDetection = CustomItem156->Checked();
+    if (EditorLinkDetection) richedit::MarkLinks(*Editor->document());
+    Editor->viewport()->update();
+}
+
+void TMainForm::EditorLinkClicked(int from, int to) {
+    QTextCursor c = Editor->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    Editor->setTextCursor(c);
+    win::Shell().OpenDocument(c.selectedText());
 }

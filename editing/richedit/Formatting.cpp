@@ -2,6 +2,7 @@
 // the alignment group and its mirror, word wrap, the default font, the font list and the
 // tool-bar state taken from the work buffer.
 #include "main/MainForm.h"
+#include "editing/surface/EditingSurface.h"
 #include "editing/richedit/RichActionSet.h"
 #include "editing/richedit/SpeedButton.h"
 #include "main/options/OptionsFile.h"
@@ -203,7 +204,9 @@ void TMainForm::N2Click(QObject*) {
     if (CustomItem4->Checked()) return;
     const bool wrap = !rve_2->WordWrap();
     pere->SetChecked(wrap);
-    rve_2->SetWordWrap(wrap);
+    // One setting for both surfaces, so switching mode keeps it.
+    RichSurface->SetWordWrap(wrap);
+    if (MarkupSurface) MarkupSurface->SetWordWrap(wrap);
     UpdateUndoRedoItems();
     rve_2->verticalScrollBar()->setValue(0);
     ShowIndicator(RzStatusPane3, pere->Checked());

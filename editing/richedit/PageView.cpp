@@ -58,7 +58,8 @@ void TMainForm::Timer26Timer(QObject*) {
 
 void TMainForm::srvtlwndw1ClickButton(int index) {
     BrowseObjectButton = index;
-    // "Find" belongs to the find commands; it only becomes the browse object here.
+    // "Find" asks for the text the Up and Down buttons then search for.
+    if (index == 6) ShowFindDialog(false);
 }
 
 void TMainForm::moveToItem(bool forward, int browseObject) {
@@ -115,7 +116,11 @@ void TMainForm::rve_2VMenuClickButton(int index) {
     case 2:
     case 3:
     case 4: moveToItem(down, BrowseObjectButton); break;
-    default: break;  // "Corrections", "Go to"; "Find" goes through the find commands
+    case 6:
+        fd.Down = down;
+        fdFind();
+        break;
+    default: break;  // "Corrections", "Go to"
     }
 }
 

@@ -12,12 +12,9 @@
 #include <QTextEdit>
 
 void TMainForm::ConvertCodePage(int code) {
-    const bool narrowForMarkup = code == texttools::kUtf8ToWin && MarkupEditorVisible() && MarkupTextSurface;
-    rewriteText(QStringLiteral("Подождите, идет преобразование текста."), [this, code, narrowForMarkup](const QString& text) {
-        QString result = texttools::ConvertCodePage(code, text, [this](int pos, int len) { tableProgress(pos, len); });
-        // the markup editor keeps 8-bit text
-        if (narrowForMarkup) result = text::FromCp1251(text::ToCp1251(result));
-        return result;
+    // Both surfaces hold Unicode: the decoded text is given back as it is.
+    rewriteText(QStringLiteral("Подождите, идет преобразование текста."), [this, code](const QString& text) {
+        return texttools::ConvertCodePage(code, text, [this](int pos, int len) { tableProgress(pos, len); });
     });
 }
 

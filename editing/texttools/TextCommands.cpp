@@ -1,5 +1,7 @@
 // Case, transliteration, layout swap and the RTF text commands of the Text menu.
+#include "core/CodePageConvert.h"
 #include "core/TextRewrite.h"
+#include "editing/surface/EditingSurface.h"
 #include "main/MainForm.h"
 #include "main/language/SafeFormat.h"
 #include "richview/PlainText.h"
@@ -28,10 +30,12 @@ void TMainForm::CustomItem39Click(QObject*) {
 }
 
 void TMainForm::CustomItem181Click(QObject*) {
-    rewriteText({}, [](const QString& text) { return text::FromCp1251(texttools::AnsiToAscii(text::ToCp1251(text))); });
+    rewriteText({}, [](const QString& text) {
+        return texttools::ThroughCp1251(text, [](const QByteArray& bytes) { return text::FromCp1251(texttools::AnsiToAscii(bytes)); });
+    });
 }
 
-void TMainForm::CustomItem37Click(QObject*) { rewriteText({}, texttools::RtfSourceToPlainText); }
+void TMainForm::CustomItem37Click(QObject*) { rewriteText({}, texttools::RtfSourceToPlainText, RewriteKind::Whole); }
 
 // Writes the text as an HTML page. The document itself is left as it is: the page is
 // made from a copy (the whole document with its formatting, or the selected text).
@@ -51,11 +55,11 @@ void TMainForm::CustomItem157Click(QObject*) {
     textToolsBusy_ = true;
     showProgressMessage(LngSecurity47);
     // a failed write is not reported, as with the other exports
-    if (MarkupEditorVisible() && MarkupTextSurface) {
-        // markup editor branch: its text as plain text
+    TEditingSurface& surface = ActiveSurface();
+    if (surface.IsMarkup()) {
+        // the markup text as plain text
         richview::TRichDocument copy;
-        richview::SetDocumentText(copy, MarkupTextSurface->HasSelection() ? MarkupTextSurface->SelectedText()
-                                                                          : MarkupTextSurface->WholeText());
+        richview::SetDocumentText(copy, surface.HasSelection() ? surface.SelectedText() : surface.WholeText());
         richview::SaveHtmlFile(copy, fileName);
     } else if (RichDoc->SelectionExists()) {
         richview::TRichDocument copy;

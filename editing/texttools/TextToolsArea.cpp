@@ -1,6 +1,7 @@
 // The Text menu, its hidden helpers and panes, and how the text commands take the text
 // of the visible surface and give the result back.
 #include "main/MainForm.h"
+#include "editing/surface/EditingSurface.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
 #include "vcl/Application.h"
@@ -157,37 +158,6 @@ void TMainForm::createTextToolsArea() {
     Button94Click(Button94);
 }
 
-// ---- the visible surface
-
-TMainForm::ToolText TMainForm::takeToolText() {
-    ToolText taken;
-    taken.markup = MarkupEditorVisible() && MarkupTextSurface;
-    if (taken.markup) {
-        // markup editor branch
-        taken.whole = !MarkupTextSurface->HasSelection();
-        taken.text = taken.whole ? MarkupTextSurface->WholeText() : MarkupTextSurface->SelectedText();
-        return taken;
-    }
-    taken.whole = !RichDoc->SelectionExists();
-    if (taken.whole) RichDoc->SelectAll();
-    taken.text = RichDoc->GetSelText();
-    return taken;
-}
-
-void TMainForm::giveToolText(const ToolText& taken, const QString& result) {
-    if (taken.markup) {
-        if (taken.whole) MarkupTextSurface->ReplaceWholeText(result);
-        else MarkupTextSurface->ReplaceSelection(result);
-        return;
-    }
-    RichDoc->BeginUpdate();
-    RichDoc->BeginUndoGroup(richview::UndoType::Insert);
-    RichDoc->InsertText(result);
-    RichDoc->EndUndoGroup();
-    RichDoc->EndUpdate();
-    rve_2->verticalScrollBar()->setValue(0);
-}
-
 void TMainForm::showProgressMessage(const QString& text) {
     if (Panel5Text) Panel5Text->setText(text);
     Panel5->SetCaption(text);
@@ -198,6 +168,7 @@ void TMainForm::showProgressMessage(const QString& text) {
     }
     Panel5->SetVisible(true);
     if (QWidget* w = Panel5->Widget()) w->repaint();
+    if (OptSaundInfoCompress) PlayWaveResource(QStringLiteral("INFO_COMPR"));
 }
 
 void TMainForm::hideProgressMessage() { Panel5->SetVisible(false); }
@@ -209,9 +180,10 @@ void TMainForm::tableProgress(int position, int length) {
     ProgressBar3->show();
 }
 
-// Runs one rewrite of the visible text; a second command started while messages are
-// processed in the middle of one is ignored.
-void TMainForm::rewriteText(const QString& message, const std::function<QString(const QString&)>& rewrite) {
+// Runs one rewrite of the active surface's selection, or of its whole text; a second
+// command started while messages are processed in the middle of one is ignored.
+void TMainForm::rewriteText(const QString& message, const std::function<QString(const QString&)>& rewrite,
+                            RewriteKind kind) {
     if (textToolsBusy_) return;
     textToolsBusy_ = true;
     struct Done {
@@ -225,6 +197,11 @@ void TMainForm::rewriteText(const QString& message, const std::function<QString(
         }
     } done{this, !message.isEmpty()};
     if (!message.isEmpty()) showProgressMessage(message);
-    const ToolText taken = takeToolText();
-    giveToolText(taken, rewrite(taken.text));
+    TEditingSurface& surface = ActiveSurface();
+    if (kind == RewriteKind::InPlace) {
+        surface.RewriteText(rewrite);
+        return;
+    }
+    const QString result = rewrite(surface.HasSelection() ? surface.SelectedText() : surface.WholeText());
+    surface.ReplaceText(result);
 }

@@ -142,7 +142,8 @@ void TMainForm::Timer15Timer(QObject*) {
 // ---- the browsers
 
 QString TMainForm::writeBrowserCopy() {
-    const QString path = wizard::WriteBrowserCopy(CurrentFileName, win::ProgramFolder(), MarkupEditorText());
+    const QString path = wizard::WriteBrowserCopy(CurrentFileName, win::ProgramFolder(), MarkupEditorText(),
+                                                  {{BrowserTempFile, browserTempStamp_}, {shellCopy_, shellCopyStamp_}});
     // The text goes out as written; the document's own state is untouched.
     UpdateModifiedPane(DocumentModified());
     return path;
@@ -170,7 +171,13 @@ void TMainForm::SeSkinSpeedButton66Click(QObject*) {
 
 void TMainForm::Button27Click(QObject*) {
     const QString copy = writeBrowserCopy();
-    // Written over the preview copy, it is still one of the program's copies.
-    if (copy == BrowserTempFile) browserTempStamp_ = wizard::StampOf(copy);
+    // Written over the preview copy, it is still one of the program's copies; otherwise the
+    // next run may write over this one instead of taking yet another name.
+    if (copy == BrowserTempFile) {
+        browserTempStamp_ = wizard::StampOf(copy);
+    } else {
+        shellCopy_ = copy;
+        shellCopyStamp_ = wizard::StampOf(copy);
+    }
     win::Shell().OpenDocument(copy);
 }

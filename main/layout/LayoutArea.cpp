@@ -81,18 +81,8 @@ QString linkStyle(bool underline) {
 } // namespace
 
 void TMainForm::createLayoutArea() {
-    {
-        const win::TIniFile ini = options::OpenOptions();
-        using options::OptionId;
-        const std::pair<OptionId, OptionId> keys[] = {
-            {OptionId::ConfAutoSizeWidth1024x768, OptionId::ConfAutoSizeHeight1024x768},
-            {OptionId::ConfAutoSizeWidth800x600, OptionId::ConfAutoSizeHeight800x600},
-            {OptionId::ConfAutoSizeWidth720x576, OptionId::ConfAutoSizeHeight720x576},
-            {OptionId::ConfAutoSizeWidth640x480, OptionId::ConfAutoSizeHeight640x480},
-        };
-        for (std::size_t i = 0; i < ScreenPresets.size(); ++i)
-            ScreenPresets[i] = {options::ReadInt(ini, keys[i].first), options::ReadInt(ini, keys[i].second)};
-    }
+    // The built-in presets until the splash reads the stored ones.
+    ReadScreenPresets(nullptr);
     ScreenSizeSource = [this]() -> QSize {
         QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         return s ? s->size() : QSize();
@@ -100,6 +90,7 @@ void TMainForm::createLayoutArea() {
 
     // Made first, so it goes first when the window is destroyed, before what it reaches.
     auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == this) rememberNormalPlace();
         if (event->type() == QEvent::Resize && watched == this) vcl::Dispatch(this, [this] { FormResize(this); });
         else if (event->type() == QEvent::Paint && watched == this) vcl::Dispatch(this, [this] { FormPaint(this); });
         else if (event->type() == QEvent::WindowStateChange && watched == this && TrayIcon1)

@@ -1,5 +1,8 @@
 #include "main/layout/LayoutCore.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace layout {
 
 QString ScreenSizeText(int width, int height) { return QString::number(width) + QLatin1Char('x') + QString::number(height); }
@@ -54,6 +57,36 @@ WindowState StoredWindowState(int sizeWindow, bool skinsOn) {
     if (sizeWindow == 3) return WindowState::Normal;
     if (skinsOn && sizeWindow > 3) return WindowState::Normal;
     return WindowState::Unchanged;
+}
+
+QRect ClampToArea(const QRect& frame, const QRect& available) {
+    if (!available.isValid()) return frame;
+    const int w = std::min(frame.width(), available.width());
+    const int h = std::min(frame.height(), available.height());
+    const int x = std::clamp(frame.x(), available.left(), available.left() + available.width() - w);
+    const int y = std::clamp(frame.y(), available.top(), available.top() + available.height() - h);
+    return QRect(x, y, w, h);
+}
+
+std::optional<QRect> ParseNormalPos(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4) return std::nullopt;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    if (v[2] <= v[0] || v[3] <= v[1]) return std::nullopt;
+    return QRect(v[0], v[1], v[2] - v[0], v[3] - v[1]);
+}
+
+QString NormalPosText(const QRect& frame) {
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(frame.left())
+        .arg(frame.top())
+        .arg(frame.left() + frame.width())
+        .arg(frame.top() + frame.height());
 }
 
 int ToggledSidePanelWidth(int currentWidth, int rememberedWidth) {

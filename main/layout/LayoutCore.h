@@ -2,6 +2,7 @@
 // Window-free rules of the main window's layout: size presets by screen resolution, the
 // overflow menu by window width, the stored window state and the side panel's widths and
 // slide steps.
+#include <QRect>
 #include <QString>
 #include <array>
 #include <optional>
@@ -42,6 +43,14 @@ enum class WindowState { Maximized, Minimized, Normal, Unchanged };
 // With skins off: 1, 2, 3, anything else unchanged. With skins on the skinned window takes
 // normal for 3 and above, unchanged below 1.
 WindowState StoredWindowState(int sizeWindow, bool skinsOn);
+
+// A window's outer rectangle moved, and shrunk where it must, so that it lies inside the
+// screen's available area.
+QRect ClampToArea(const QRect& frame, const QRect& available);
+// The form-state text of a normal position: left, top, right, bottom (right and bottom
+// exclusive); empty when the text is not four integers or gives no area.
+std::optional<QRect> ParseNormalPos(const QString& text);
+QString NormalPosText(const QRect& frame);
 
 // Side panel widths.
 inline constexpr int kSidePanelDefaultExpandWidth = 213;

@@ -17,10 +17,70 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QWindow>
 
 QString TMainForm::CurrentScreenSizeText() const {
     const QSize s = ScreenSizeSource ? ScreenSizeSource() : QSize();
     return layout::ScreenSizeText(s.width(), s.height());
+}
+
+// A window maximised or minimised by the window system does not always tell its normal
+// place, so the window keeps it itself.
+void TMainForm::rememberNormalPlace() {
+    Qt::WindowStates states = windowState();
+    if (const QWindow* handle = windowHandle()) states |= handle->windowStates();
+    if (states & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    normalPlace_ = geometry();
+}
+
+QRect TMainForm::normalPlace() const {
+    if (!isMaximized() && !isMinimized() && !isFullScreen()) return geometry();
+    return normalPlace_.isValid() ? normalPlace_ : normalGeometry();
+}
+
+int TMainForm::ClientWidth() const { return normalPlace().width(); }
+int TMainForm::ClientHeight() const { return normalPlace().height(); }
+void TMainForm::SetClientWidth(int w) { resize(std::max(1, w), height()); }
+void TMainForm::SetClientHeight(int h) { resize(width(), std::max(1, h)); }
+
+QRect TMainForm::NormalFrameGeometry() const {
+    // The frame's margins as the window system gives them (none before the window is shown).
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QRect normal = normalPlace();
+    return QRect(normal.x() - (inner.x() - frame.x()), normal.y() - (inner.y() - frame.y()),
+                 normal.width() + frame.width() - inner.width(), normal.height() + frame.height() - inner.height());
+}
+
+void TMainForm::SetFrameGeometry(const QRect& frame) {
+    const int extraWidth = frameGeometry().width() - width();
+    const int extraHeight = frameGeometry().height() - height();
+    resize(std::max(1, frame.width() - extraWidth), std::max(1, frame.height() - extraHeight));
+    move(frame.topLeft());  // a window's position is its frame's
+}
+
+void TMainForm::ClampToScreen() {
+    if (isMaximized() || isMinimized() || isFullScreen()) return;
+    const QRect frame = NormalFrameGeometry();
+    QScreen* s = QGuiApplication::screenAt(frame.center());
+    if (!s) s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect clamped = layout::ClampToArea(frame, s->availableGeometry());
+    if (clamped != frame) SetFrameGeometry(clamped);
+}
+
+void TMainForm::ReadScreenPresets(const win::TIniFile* ini) {
+    using options::OptionId;
+    const std::pair<OptionId, OptionId> keys[] = {
+        {OptionId::ConfAutoSizeWidth1024x768, OptionId::ConfAutoSizeHeight1024x768},
+        {OptionId::ConfAutoSizeWidth800x600, OptionId::ConfAutoSizeHeight800x600},
+        {OptionId::ConfAutoSizeWidth720x576, OptionId::ConfAutoSizeHeight720x576},
+        {OptionId::ConfAutoSizeWidth640x480, OptionId::ConfAutoSizeHeight640x480},
+    };
+    const auto read = [ini](OptionId id) {
+        return ini ? options::ReadInt(*ini, id) : win::StrToIntDef(QString::fromLatin1(options::Option(id).mainDefault), 0);
+    };
+    for (std::size_t i = 0; i < ScreenPresets.size(); ++i) ScreenPresets[i] = {read(keys[i].first), read(keys[i].second)};
 }
 
 void TMainForm::Timer21Timer(QObject*) {
@@ -36,6 +96,15 @@ void TMainForm::Timer21Timer(QObject*) {
     case layout::WindowState::Minimized: setState(layout::SkinnedState::Minimized); break;
     case layout::WindowState::Normal: setState(layout::SkinnedState::Normal); break;
     case layout::WindowState::Unchanged: break;
+    }
+}
+
+// An options file that cannot be written was told about at start-up; the tuning goes on.
+void TMainForm::storeInfoold(const QString& screenSize) {
+    try {
+        win::TIniFile ini = options::OpenOptions();
+        options::WriteText(ini, options::OptionId::TMainFormInfoold, screenSize);
+    } catch (const win::EIniFileException&) {
     }
 }
 
@@ -59,9 +128,8 @@ void TMainForm::Button14Click(QObject*) {
     if (Editor->width() < 100) {
         if (Editor->height() < 100) {
             showRetuningPanel(true);
-            win::TIniFile ini = options::OpenOptions();
-            options::WriteText(ini, options::OptionId::TMainFormInfoold, QString());
-            OptTMainFormInfoold = options::ReadText(ini, options::OptionId::TMainFormInfoold);
+            storeInfoold(QString());
+            OptTMainFormInfoold = options::ReadText(options::OpenOptions(), options::OptionId::TMainFormInfoold);
         } else {
             showRetuningPanel(false);
         }
@@ -85,10 +153,7 @@ void TMainForm::Button15Click(QObject*) {
     case layout::Preset640x480: Button77->Click(); break;
     case layout::NoPreset: break;
     }
-    {
-        win::TIniFile ini = options::OpenOptions();
-        options::WriteText(ini, options::OptionId::TMainFormInfoold, CurrentScreenSizeText());
-    }
+    storeInfoold(CurrentScreenSizeText());
     Label13->SetCaption(QStringLiteral("End"));
     setTuningProgress(100);
 
@@ -114,26 +179,28 @@ void TMainForm::Button15Click(QObject*) {
 void TMainForm::applyPreset(int index) {
     const ScreenPreset preset = ScreenPresets.at(static_cast<std::size_t>(index));
     if (OptTMainFormInfoold != ScreenSizeText) {
+        // Preset sizes are outer sizes, frame included.
+        const QSize frame = frameGeometry().size() - size();
         setTuningProgress(60);
-        setMinimumHeight(preset.height);
+        setMinimumHeight(std::max(0, preset.height - frame.height()));
         setTuningProgress(68);
-        setMinimumWidth(layout::PresetMinWidth(preset.width));
+        setMinimumWidth(std::max(0, layout::PresetMinWidth(preset.width) - frame.width()));
         setTuningProgress(75);
         layout::SetSkinnedWindowState(*this, layout::SkinnedState::Normal);
         setTuningProgress(80);
-        resize(preset.width, height());
+        resize(preset.width - frame.width(), height());
         setTuningProgress(85);
-        resize(width(), preset.height);
+        resize(width(), preset.height - frame.height());
         setTuningProgress(90);
         setTuningProgress(95);
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
             const QRect desktop = s->availableGeometry();
-            move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
+            const QSize outer = frameGeometry().size();
+            move(desktop.x() + (desktop.width() - outer.width()) / 2, desktop.y() + (desktop.height() - outer.height()) / 2);
         }
         setMinimumSize(0, 0);
     }
-    win::TIniFile ini = options::OpenOptions();
-    options::WriteText(ini, options::OptionId::TMainFormInfoold, CurrentScreenSizeText());
+    storeInfoold(CurrentScreenSizeText());
 }
 
 void TMainForm::Button71Click(QObject*) { applyPreset(layout::Preset800x600); }
@@ -146,7 +213,8 @@ void TMainForm::Button74Click(QObject*) {
     const layout::Preset preset = layout::FirstTuningPreset(ScreenSizeText, screenSize.width());
     if (preset != layout::NoPreset) {
         const ScreenPreset& p = ScreenPresets.at(static_cast<std::size_t>(preset));
-        resize(p.width, p.height);
+        const QSize frame = frameGeometry().size() - size();
+        resize(p.width - frame.width(), p.height - frame.height());
     }
     resize(width() - 1, height());
     resize(width() + 1, height());
@@ -171,10 +239,7 @@ void TMainForm::Button73Click(QObject*) {
     };
     repaint();
     markUnmodified();
-    {
-        win::TIniFile ini = options::OpenOptions();
-        options::WriteText(ini, options::OptionId::TMainFormInfoold, QString());
-    }
+    storeInfoold(QString());
     Button14Click(Button14);
     markUnmodified();
     Button15Click(Button15);
@@ -184,6 +249,7 @@ void TMainForm::Button73Click(QObject*) {
 }
 
 void TMainForm::FormResize(QObject*) {
+    SetEditRect();
     SelectionChange();
     Button34Click(Button34);
     Timer4->SetEnabled(true);
@@ -196,7 +262,12 @@ void TMainForm::FormResize(QObject*) {
         if (overflowItems_[i]) overflowItems_[i]->SetVisible((*decision->items)[i]);
 }
 
-void TMainForm::FormPaint(QObject*) {}
+void TMainForm::FormPaint(QObject*) { SetEditRect(); }
+
+// The work buffer formats its text in its client area less 6 pixels at either side.
+void TMainForm::SetEditRect() {
+    if (Editor->contentsMargins() != QMargins(6, 0, 6, 0)) Editor->setContentsMargins(6, 0, 6, 0);
+}
 
 void TMainForm::Button34Click(QObject*) {
     ScreenSizeText = CurrentScreenSizeText();

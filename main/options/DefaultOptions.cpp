@@ -4,7 +4,11 @@
 #include "main/options/OptionsFile.h"
 #include "text/Cp1251.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
 #include <QSaveFile>
 
 namespace options {
@@ -105,11 +109,107 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) fail();
 }
 
+namespace {
+
+struct Line {
+    QByteArray bytes;
+    QString section;  // lower-cased name of the section the line is in
+    QString key;      // lower-cased key, empty for headers, comments and blank lines
+};
+
+QString sectionOf(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) return t.mid(1, t.size() - 2).trimmed();
+    return QString();
+}
+
+QString keyOf(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) return QString();
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    return eq <= 0 ? QString() : t.left(eq).trimmed().toLower();
+}
+
+} // namespace
+
+QByteArray MergeDefaultOptions(const QByteArray& existing) {
+    // The file as it stands, line by line, each with its section and key.
+    std::vector<Line> lines;
+    QString section;
+    for (QByteArray bytes : existing.split('\n')) {
+        if (bytes.endsWith('\r')) bytes.chop(1);
+        const QString text = text::FromCp1251(bytes);
+        const QString header = sectionOf(text);
+        if (!header.isEmpty()) section = header.toLower();
+        lines.push_back({bytes, section, header.isEmpty() ? keyOf(text) : QString()});
+    }
+    while (!lines.empty() && lines.back().bytes.trimmed().isEmpty()) lines.pop_back();
+
+    const auto present = [&lines](const QString& sec, const QString& key) {
+        return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.section == sec && l.key == key; });
+    };
+    const QString newCreateKey = QString::fromLatin1(Option(OptionId::ChickNewCreate).key).toLower();
+    const QString chick = QString::fromLatin1(Option(OptionId::ChickNewCreate).section).toLower();
+
+    // The default text, section by section; what the file lacks goes into the first section
+    // of that name, after its last line, or into a new section at the end.
+    QString current;
+    std::vector<std::pair<QString, QList<QByteArray>>> missing;  // section as written, its lines
+    for (const QString& d : DefaultOptionsLines()) {
+        const QString header = sectionOf(d);
+        if (!header.isEmpty()) {
+            current = header;
+            missing.push_back({header, {}});
+            continue;
+        }
+        const QString key = keyOf(d);
+        const QString sec = current.toLower();
+        if (sec == chick && key == newCreateKey) {
+            // The marker is no user value: it tells that the defaults are in the file.
+            bool marked = false;
+            for (Line& l : lines)
+                if (l.section == sec && l.key == key) {
+                    l.bytes = text::ToCp1251(d);
+                    marked = true;
+                }
+            if (marked) continue;
+        }
+        if (!present(sec, key)) missing.back().second.push_back(text::ToCp1251(d));
+    }
+    for (const auto& [name, add] : missing) {
+        if (add.isEmpty()) continue;
+        const QString sec = name.toLower();
+        std::size_t end = lines.size();
+        bool found = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].section != sec) {
+                if (found) break;
+                continue;
+            }
+            found = true;
+            if (!lines[i].bytes.trimmed().isEmpty()) end = i + 1;
+        }
+        std::vector<Line> inserted;
+        if (!found) inserted.push_back({text::ToCp1251(QLatin1Char('[') + name + QLatin1Char(']')), sec, QString()});
+        for (const QByteArray& b : add) inserted.push_back({b, sec, keyOf(text::FromCp1251(b))});
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(found ? end : lines.size()), inserted.begin(),
+                     inserted.end());
+    }
+    QByteArray out;
+    for (const Line& l : lines) out += l.bytes + "\r\n";
+    return out;
+}
+
 bool ReserveSave() {
-    const win::TIniFile ini = OpenOptions();
-    if (ReadText(ini, OptionId::ChickNewCreate) != QLatin1String(Option(OptionId::ChickNewCreate).mainDefault))
-        return false;
-    WriteFileAtomically(OptionsFilePath(), DefaultOptionsBytes());
+    const QString path = OptionsFilePath();
+    {
+        const win::TIniFile ini(path);
+        if (ReadText(ini, OptionId::ChickNewCreate) != QLatin1String(Option(OptionId::ChickNewCreate).mainDefault))
+            return false;
+    }
+    QByteArray existing;
+    if (QFile file(path); QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) existing = file.readAll();
+    WriteFileAtomically(path, MergeDefaultOptions(existing));
     return true;
 }
 

@@ -18,8 +18,13 @@ QByteArray DefaultOptionsBytes();
 // win::EIniFileException "Unable to write to <path>" when the file or folder refuses it.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
-// `TMainForm.Button70Click`: when [Chick] "NewCreate" is missing, writes the default text
-// as the options file. Returns true when it wrote.
+// The default text merged into an options file's content: every key the file lacks is added
+// with its default (into the first section of its name, or a new section at the end); no
+// value present is changed, but for the "NewCreate" marker. Empty content gives the text.
+QByteArray MergeDefaultOptions(const QByteArray& existing);
+
+// `TMainForm.Button70Click`: when [Chick] "NewCreate" is missing, merges the default text
+// into the options file (see above). Returns true when it wrote.
 bool ReserveSave();
 
 } // namespace options

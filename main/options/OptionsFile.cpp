@@ -1,6 +1,12 @@
 #include "main/options/OptionsFile.h"
 
+#include "main/options/DefaultOptions.h"
 #include "win/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
 
 #include <QtGlobal>
 
@@ -20,7 +26,49 @@ int NumericDefault(const OptionKey& k, OptionReader reader) {
 
 } // namespace
 
-QString OptionsFilePath() { return win::ProgramFolder() + QLatin1String(kOptionsFileName); }
+namespace {
+// The copy that stands in for a file that cannot be written, and the file it stands in for.
+struct SessionCopy {
+    std::unique_ptr<QTemporaryDir> folder;
+    QString realPath;
+    QString path;
+};
+SessionCopy& session() {
+    static SessionCopy s;
+    return s;
+}
+QString realOptionsPath() { return win::ProgramFolder() + QLatin1String(kOptionsFileName); }
+} // namespace
+
+QString OptionsFilePath() {
+    const SessionCopy& s = session();
+    const QString real = realOptionsPath();
+    return s.folder && s.realPath == real ? s.path : real;
+}
+
+bool UseSessionCopy() {
+    EndSessionCopy();
+    const QString real = realOptionsPath();
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) return false;
+    const QString path = folder->filePath(QLatin1String(kOptionsFileName));
+    QByteArray content;
+    if (QFile file(real); QFileInfo(real).isFile() && file.open(QIODevice::ReadOnly)) content = file.readAll();
+    try {
+        WriteFileAtomically(path, content);
+        const win::TIniFile copy(path);
+        if (ReadText(copy, OptionId::ChickNewCreate) == QLatin1String(Option(OptionId::ChickNewCreate).mainDefault))
+            WriteFileAtomically(path, MergeDefaultOptions(content));
+    } catch (const win::EIniFileException&) {
+        return false;
+    }
+    session() = {std::move(folder), real, path};
+    return true;
+}
+
+void EndSessionCopy() { session() = {}; }
+
+bool SessionCopyActive() { return OptionsFilePath() != realOptionsPath(); }
 
 win::TIniFile OpenOptions() { return win::TIniFile(OptionsFilePath()); }
 

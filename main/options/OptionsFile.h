@@ -10,8 +10,15 @@ namespace options {
 
 inline constexpr char kOptionsFileName[] = "Options_Orvik.1.ini";
 
-// Program folder + "Options_Orvik.1.ini".
+// Program folder + "Options_Orvik.1.ini"; while a session copy stands in for it, the copy.
 QString OptionsFilePath();
+// For an options file that cannot be written: the settings of this run live in a copy of it
+// (the default text merged in when it lacks the "NewCreate" marker, as the reserve save
+// does), so that every reader and writer goes on; the file itself stays as it is. False
+// when no copy could be made.
+bool UseSessionCopy();
+void EndSessionCopy();
+bool SessionCopyActive();
 // A fresh accessor on the options file; keep it only for the routine that needs it.
 win::TIniFile OpenOptions();
 

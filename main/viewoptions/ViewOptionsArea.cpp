@@ -2,6 +2,7 @@
 #include "main/MainForm.h"
 
 #include "main/LoadStart.h"
+#include "main/layout/LayoutCore.h"
 #include "main/options/OptionsFile.h"
 #include "main/theme/ThemeParts.h"
 #include "main/viewoptions/ViewOptionsCore.h"
@@ -297,7 +298,10 @@ void TMainForm::Button28Click(QObject*) {
     }
 }
 
-void TMainForm::chtenClick(QObject*) { readViewOptions(true); }
+void TMainForm::chtenClick(QObject*) {
+    readViewOptions(true);
+    StartupOptionsRead = true;  // a reader that failed half-way leaves design values to store
+}
 
 void TMainForm::ReadOptionsFile() { readViewOptions(false); }
 
@@ -366,8 +370,7 @@ void TMainForm::readViewOptions(bool startup) {
     SeSkinCheckBox11->SetChecked(o.autorep);
     SeSkinCheckBox10->SetChecked(o.offSkin);
     // A missing size (0) keeps the window as it is instead of leaving no editing area.
-    if (QWidget* client = centralWidget(); client && o.editorHeight > 0)
-        resize(width(), height() - client->height() + o.editorHeight);
+    if (o.editorHeight > 0) SetClientHeight(o.editorHeight);
     OptMagnitpix = o.magnitpix;
     magnit->SetChecked(o.magnit);
     txtfor->SetChecked(o.tolktxt);
@@ -436,6 +439,8 @@ void TMainForm::readViewOptions(bool startup) {
     for (const auto& [id, code] : o.shortCuts) OptShortCuts[static_cast<int>(id)] = code;
 #ifdef ORVIK_DOCUMENTS_AREA
     OptTimesave = o.timesave;
+    // The start-up document was made with the period known before this read.
+    avto22->SetInterval(OptTimesave);
     OptPorametrSeSkinEdit16Text = o.seSkinEdit16;
 #endif
 #ifdef ORVIK_ARCHIVE_AREA
@@ -537,12 +542,22 @@ void TMainForm::Button48Click(QObject*) {
         const win::TIniFile ini = options::OpenOptions();
         (void)options::ReadBool(ini, OptionId::ChickSekDir);  // read, not applied
         const int clientWidth = options::ReadInt(ini, OptionId::EditorWidth);
-        if (QWidget* client = centralWidget(); client && clientWidth > 0)
-            resize(width() - client->width() + clientWidth, height());
+        if (clientWidth > 0) SetClientWidth(clientWidth);
+        if (OvcFormState1Active) {
+            const std::optional<QRect> normal =
+                layout::ParseNormalPos(ini.ReadString(QStringLiteral("TMainForm"), QStringLiteral("NormalPos"), QString()));
+            if (normal) {
+                SetFrameGeometry(*normal);
+                // Before the window is shown its frame is not known yet; the stored client
+                // size, written with the place, keeps the size exact.
+                const int clientHeight = options::ReadInt(ini, OptionId::EditorHeight);
+                if (clientWidth > 0 && clientHeight > 0) resize(clientWidth, clientHeight);
+            }
+        }
+        ClampToScreen();
         QString sound = Edit33->Text();
-        const QString media = QStringLiteral("%SystemRoot%\\Media\\");
-        sound.replace(QStringLiteral("%SystemRoot%\\media"), media, Qt::CaseInsensitive);
-        if (sound.startsWith(QLatin1Char('\\'))) sound = media + sound.mid(1);
+        if (!MediaPathUnexpanded.isEmpty()) sound.replace(MediaPathUnexpanded, MediaPath, Qt::CaseInsensitive);
+        if (sound.startsWith(QLatin1Char('\\'))) sound = QStringLiteral("%SystemRoot%\\Media\\") + sound.mid(1);
         Edit29->SetText(sound);
         Edit21->SetText(win::ProgramFolder() + QStringLiteral("*.lng"));
         Edit24->SetText(win::ProgramFolder());
@@ -579,6 +594,9 @@ void TMainForm::ReadConfiguration335() {
 #endif
         SetRzSizePanel1Width(lang.ReadInteger(QStringLiteral("parametr"), QStringLiteral("dop_panel"), 220));
     }
+    // The side panel's pop-up speaks the language too (its section items take their texts
+    // with the menus).
+    CustomItem149->SetCaption(LngSymbolsZakrit);
     const win::TIniFile ini = options::OpenOptions();
     const bool ruler = options::ReadBool(ini, OptionId::ChickUseSSL6);
     SeSkinCheckBox3->SetChecked(ruler);
@@ -605,7 +623,7 @@ void TMainForm::ReadColorPanelST() {
 
 void TMainForm::SeSkinPanel4444Click(QObject*) {
     viewoptions::TExitState s;
-    s.frame = frameGeometry();
+    s.frame = NormalFrameGeometry();
     {
         const win::TIniFile ini = options::OpenOptions();
         OptTMainFormInfoold = options::ReadText(ini, OptionId::TMainFormInfoold);
@@ -634,10 +652,8 @@ void TMainForm::SeSkinPanel4444Click(QObject*) {
     s.internetSectionRolled = rolled("SeSkinPanel3");
     s.wordWrap = pere->Checked();
     s.openingFile = Edit14->Text();
-    if (const QWidget* client = centralWidget()) {
-        s.clientHeight = client->height();
-        s.clientWidth = client->width();
-    }
+    s.clientHeight = ClientHeight();
+    s.clientWidth = ClientWidth();
     s.autosaveInterval = avto22->Interval();
     win::TIniFile ini = options::OpenOptions();
     const int interval = viewoptions::WriteExitStore(ini, s);

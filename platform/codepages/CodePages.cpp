@@ -2,6 +2,8 @@
 
 #include "text/Cp1251.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <cstring>
 #include <iconv.h>
@@ -223,6 +225,13 @@ int CodePageOfCharset(int charset) {
     case 255: return 437;
     default: return -1;
     }
+}
+
+QString CharsetNamedIn(QStringView text) {
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9._:-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = charset.match(text.toString());
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 } // namespace codepages

@@ -26,6 +26,10 @@ QByteArray Encode(int codePage, QStringView text, char replacement = '?');
 // One character into a single-byte page; false when the page lacks it.
 bool EncodeChar(int codePage, QChar ch, unsigned char& byte);
 
+// The charset named by "charset=" in a text (a content type, or the start of an HTML or XML
+// page); empty when none is named.
+QString CharsetNamedIn(QStringView text);
+
 // Code page of an RTF \fcharset value; 0 for the symbol charset (bytes taken as is),
 // -1 when the charset is unknown (the caller keeps its current page).
 int CodePageOfCharset(int charset);

@@ -33,4 +33,14 @@ THighlighterKind HighlighterKindOf(const QsciLexer* lexer) {
     return THighlighterKind::None;
 }
 
+void SetHtmlColours(QsciLexer& lexer, const QColor& text, const QColor& tags, const QColor& values) {
+    auto* html = qobject_cast<QsciLexerHTML*>(&lexer);
+    if (!html) return;
+    html->setColor(text, QsciLexerHTML::Default);
+    for (int style : {QsciLexerHTML::Tag, QsciLexerHTML::UnknownTag}) html->setColor(tags, style);
+    for (int style : {QsciLexerHTML::HTMLDoubleQuotedString, QsciLexerHTML::HTMLSingleQuotedString, QsciLexerHTML::HTMLValue,
+                      QsciLexerHTML::HTMLNumber})
+        html->setColor(values, style);
+}
+
 } // namespace synedit

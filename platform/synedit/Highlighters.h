@@ -2,6 +2,7 @@
 // The markup editor's highlighters: HTML, XML and INI.
 #include <QString>
 
+class QColor;
 class QObject;
 class QsciLexer;
 
@@ -13,5 +14,8 @@ enum class THighlighterKind { None, Html, Xml, Ini };
 QsciLexer* CreateHighlighter(THighlighterKind kind, QObject* parent);
 // The kind of a highlighter made by CreateHighlighter; None for nullptr or another.
 THighlighterKind HighlighterKindOf(const QsciLexer* lexer);
+
+// Foreground colours of an HTML highlighter: plain text, tags, and attribute values.
+void SetHtmlColours(QsciLexer& html, const QColor& text, const QColor& tags, const QColor& values);
 
 } // namespace synedit

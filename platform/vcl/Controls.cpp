@@ -4,6 +4,7 @@
 #include "text/Cp1251.h"
 
 #include <QCheckBox>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -46,6 +47,8 @@ TControl::TControl(QObject* owner, const QString& name, QWidget* widget) : TComp
     if (widget_) {
         widget_->setObjectName(name);
         widget_->installEventFilter(this);
+        // The mouse of a list or an editor arrives on its viewport, not on the frame.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_.data())) area->viewport()->installEventFilter(this);
     }
 }
 
@@ -88,7 +91,19 @@ void TControl::Changed() {
 void TControl::UserAction(const std::function<void()>& action) { Dispatch(this, action); }
 
 bool TControl::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != widget_) return false;
+    if (watched != widget_) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(widget_.data());
+        if (!area || watched != area->viewport()) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            break;  // handled below as the control's own
+        default:
+            return false;
+        }
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

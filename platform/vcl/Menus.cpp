@@ -10,7 +10,15 @@ namespace vcl {
 TMenuItem::TMenuItem(QObject* owner, const QString& name, const QString& caption)
     : TComponent(owner, name), action_(new QAction(this)) {
     SetCaption(caption);
-    connect(action_, &QAction::triggered, this, [this] { Dispatch(this, [this] { Click(); }); });
+    connect(action_, &QAction::triggered, this, [this] {
+        // A click leaves the check mark to the handler: Qt has already flipped a checkable
+        // item, so it is put back first.
+        if (action_->isCheckable() && !radioItem_) {
+            const QSignalBlocker block(action_);
+            action_->setChecked(!action_->isChecked());
+        }
+        Dispatch(this, [this] { Click(); });
+    });
 }
 
 TMenuItem::~TMenuItem() { delete menu_; }
@@ -83,6 +91,7 @@ void TMenuItem::SetLinkedAction(TAction* action) {
     connect(action->Qt(), &QAction::changed, this, [this] {
         if (!linked_) return;
         if (linked_->Caption() != caption_) SetCaption(linked_->Caption());
+        if (linked_->ShortCut() != shortCut_) SetShortCut(linked_->ShortCut());  // the key text follows
         action_->setEnabled(linked_->Enabled());
         action_->setVisible(linked_->Visible());
         action_->setCheckable(linked_->Qt()->isCheckable());

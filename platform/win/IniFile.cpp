@@ -45,9 +45,26 @@ struct CachedParse {
     std::shared_ptr<const TIniDocument> document;
 };
 
+// Writes gathered by a TIniWriteBatch, by file.
+struct PendingWrites {
+    std::shared_ptr<TIniDocument> document;
+    bool existed = false;
+};
+QHash<QString, PendingWrites>& pendingWrites() {
+    static QHash<QString, PendingWrites> pending;
+    return pending;
+}
+
+std::shared_ptr<const TIniDocument> readFileDocument(const QString& path);
+
 // A file that cannot be read reads as empty. Every call checks the file on disk; only the
 // parse of an unchanged file is reused (the start-up reads hundreds of keys).
 std::shared_ptr<const TIniDocument> readDocument(const QString& path) {
+    if (const auto it = pendingWrites().constFind(path); it != pendingWrites().constEnd()) return it->document;
+    return readFileDocument(path);
+}
+
+std::shared_ptr<const TIniDocument> readFileDocument(const QString& path) {
     static QHash<QString, CachedParse> cache;
     FileStamp before;
     if (!stampOf(path, before)) {
@@ -74,6 +91,12 @@ std::shared_ptr<const TIniDocument> readDocument(const QString& path) {
 // replaced: its lines would be lost.
 template <class Change>
 void modifyDocument(const QString& path, Change change) {
+    if (const auto it = pendingWrites().find(path); it != pendingWrites().end()) {
+        // Readers may still hold the document they were given.
+        if (it->document.use_count() > 1) it->document = std::make_shared<TIniDocument>(*it->document);
+        change(*it->document);
+        return;
+    }
     QByteArray bytes;
     const QFileInfo info(path);
     if (info.exists()) {
@@ -92,7 +115,38 @@ void modifyDocument(const QString& path, Change change) {
     if (out.write(data) != data.size() || !out.commit()) writeFailed(path);
 }
 
+void writeDocument(const QString& path, const TIniDocument& doc, bool existed) {
+    if (!existed && doc.LineCount() == 0) return;
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || !info.isWritable())) writeFailed(path);
+    QSaveFile out(path);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) writeFailed(path);
+    const QByteArray data = doc.Serialize();
+    if (out.write(data) != data.size() || !out.commit()) writeFailed(path);
+}
+
 } // namespace
+
+TIniWriteBatch::TIniWriteBatch(const QString& fileName) : fileName_(fileName) {
+    if (pendingWrites().contains(fileName_)) return;  // an outer batch gathers these writes too
+    owner_ = true;
+    PendingWrites pending;
+    pending.existed = QFileInfo::exists(fileName_);
+    pending.document = std::make_shared<TIniDocument>(*readFileDocument(fileName_));
+    pendingWrites().insert(fileName_, pending);
+}
+
+TIniWriteBatch::~TIniWriteBatch() {
+    if (owner_) pendingWrites().remove(fileName_);
+}
+
+void TIniWriteBatch::Commit() {
+    if (!owner_) return;
+    const PendingWrites pending = pendingWrites().take(fileName_);
+    owner_ = false;
+    writeDocument(fileName_, *pending.document, pending.existed);
+}
 
 bool StrToIntStrict(const QString& text, int& value) {
     const QString t = text.trimmed();

@@ -45,6 +45,22 @@ private:
     QString fileName_;
 };
 
+// Gathers the writes of every accessor on the file while it lives and writes the file once,
+// at Commit(); reads see the gathered writes. Without Commit() the writes are dropped. A
+// batch opened inside another on the same file joins the outer one.
+class TIniWriteBatch {
+public:
+    explicit TIniWriteBatch(const QString& fileName);
+    ~TIniWriteBatch();
+    TIniWriteBatch(const TIniWriteBatch&) = delete;
+    TIniWriteBatch& operator=(const TIniWriteBatch&) = delete;
+    void Commit();
+
+private:
+    QString fileName_;
+    bool owner_ = false;
+};
+
 // Parsing helper shared with the other readers of the system's integer texts.
 bool StrToIntStrict(const QString& text, int& value);
 inline int StrToIntDef(const QString& text, int defaultValue) {

@@ -147,21 +147,20 @@ void WriteUserTypeProgId(const RegistrationTexts& texts) {
 
 namespace {
 
-// Gives the extension its default from before the program took it, or removes its key.
+// Takes back only what the program wrote: "old_v2" goes, the extension gets its previous
+// default back, and the key goes only when nothing of another program is left in it.
 void restoreUserExtension(const QString& extension) {
     const QString key = QLatin1Char('.') + extension;
     Reg reg(HKEY::ClassesRoot);
     reg.OpenKey(absolute(key), true);
     const QString previous = reg.ReadString(kUserPreviousValue);
-    if (!previous.isEmpty() && previous != reg.ReadString(QString())) {
-        reg.WriteString(QString(), previous);
-        reg.DeleteValue(kUserPreviousValue);
-        return;
-    }
+    const QString current = reg.ReadString(QString());
     reg.DeleteValue(kUserPreviousValue);
-    reg.DeleteValue(QString());
+    if (!previous.isEmpty() && previous != current) reg.WriteString(QString(), previous);
+    else if (current == kUserTypeProgId) reg.DeleteValue(QString());
+    const bool empty = reg.GetValueNames().isEmpty() && reg.GetKeyNames().isEmpty();
     reg.CloseKey();
-    reg.DeleteKey(absolute(key));
+    if (empty) reg.DeleteKey(absolute(key));
 }
 
 void deleteExplorerChoice(const QString& extension) {

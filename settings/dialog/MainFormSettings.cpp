@@ -1,14 +1,24 @@
 #include "documents/DocumentGlobals.h"
+#include "main/LoadStart.h"
 #include "main/MainForm.h"
 #include "main/options/OptionsFile.h"
 #include "main/theme/ThemeParts.h"
+#ifdef ORVIK_MARKUP_AREA
+#include "editing/markup/SynEditor.h"
+#endif
 #include "settings/dialog/OptionsEditor.h"
 #include "settings/dialog/core/DialogTexts.h"
+#include "richview/PageEditor.h"
+#include "vcl/Graphics.h"
 #include "win/Paths.h"
 
+#include <QFileInfo>
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QPalette>
 #include <QButtonGroup>
 #include <QStatusBar>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -105,12 +115,19 @@ public:
         if (name == QLatin1String("Panel3")) return form_.Panel3->Visible();
         if (name == QLatin1String("Panel6")) return form_.Panel6->Visible();
         if (name == QLatin1String("StatusBar")) return !form_.statusBar()->isHidden();
+        if (name == QLatin1String("Panel18")) return form_.AHMClock3->Visible();
         if (vcl::TControl* c = named<vcl::TControl>(name)) return c->Visible();
         if (vcl::TMenuItem* item = named<vcl::TMenuItem>(name)) return item->Visible();
         return SettingsHost::Visible(name);
     }
     void SetVisible(const QString& name, bool on) override {
         if (name == QLatin1String("Panel3")) return form_.Panel3->SetVisible(on);
+        // The clock of the side panel.
+        if (name == QLatin1String("Panel18")) {
+            form_.AHMClock3->SetVisible(on);
+            if (QWidget* clock = form_.AHMClock3->Widget()) clock->setVisible(on);
+            return;
+        }
         if (name == QLatin1String("StatusBar")) return form_.statusBar()->setVisible(on);
         if (vcl::TControl* c = named<vcl::TControl>(name)) return c->SetVisible(on);
         if (vcl::TMenuItem* item = named<vcl::TMenuItem>(name)) return item->SetVisible(on);
@@ -137,6 +154,8 @@ public:
     }
     int Value(const QString& name) const override {
         if (name == QLatin1String("ListBox1")) return form_.ListBox1->ItemIndex();
+        if (name == QLatin1String("SeSkinRadioGroup1")) return form_.SeSkinRadioGroup1->checkedId();
+        if (name == QLatin1String("RussianUI")) return RussianUI;
         if (name == QLatin1String("ProtectedTypesCount")) return ProtectedTypesCount;
         if (const bool* flag = flagOf(form_, name)) return *flag ? 1 : 0;
         if (const int* number = numberOf(form_, name)) return *number;
@@ -150,9 +169,22 @@ public:
         return name == QLatin1String("OptUseSSL2") ? 1 : 0;
     }
     void SetValue(const QString& name, int value) override {
+        if (name == QLatin1String("Editor.Color")) paintEditors(value);
+        else if (name == QLatin1String("Ruler.Color")) {
+            form_.OptColorSvetlin = value;
+            form_.ReadColorPanelST();
+        } else if (name == QLatin1String("FontName_ch.ListStyle")) showFontFaces(value != 0);
+        else if (name == QLatin1String("TeMenuBar1.Shadow")) {
+            form_.MenuShadow = value != 0;
+            if (form_.Theme) form_.Theme->TeMenuBar1.ShadowSize = value != 0 ? form_.OptMenuSadow : 0;
+        } else if (name == QLatin1String("SeForm1.MagnetDistance")) {
+            if (form_.Theme) form_.Theme->SeForm1.MagnetDistance = value;
+        }
         if (bool* flag = flagOf(form_, name)) *flag = value != 0;
-        else if (int* number = numberOf(form_, name)) *number = value;
-        else if (name == QLatin1String("SeSkinRadioGroup1")) {
+        else if (int* number = numberOf(form_, name)) {
+            *number = value;
+            if (name.startsWith(QLatin1String("OptWABColor"))) form_.ApplyMarkupColours();
+        } else if (name == QLatin1String("SeSkinRadioGroup1")) {
             if (QAbstractButton* b = form_.SeSkinRadioGroup1->button(value)) b->setChecked(true);
         } else if (name.endsWith(QLatin1String(".Enabled"))) {
             const QString control = name.chopped(8);
@@ -168,8 +200,14 @@ public:
         return nullptr;
     }
     QStringList FontNames() const override { return form_.FontName_ch->Items().ToStringList(); }
-    int ClientWidth() const override { return form_.centralWidget() ? form_.centralWidget()->width() : form_.width(); }
-    int ClientHeight() const override { return form_.centralWidget() ? form_.centralWidget()->height() : form_.height(); }
+    QStringList ProtectionLines() const override {
+        QStringList lines;
+        for (vcl::TMemo* memo : {form_.Memo1_System, form_.Memo1_Graphic, form_.Memo1_Office, form_.Memo1_Media, form_.Memo1_All})
+            if (memo) lines << memo->Lines().ToStringList();
+        return lines;
+    }
+    int ClientWidth() const override { return form_.ClientWidth(); }
+    int ClientHeight() const override { return form_.ClientHeight(); }
     QString Caption() const override { return form_.Caption(); }
     void SetCaption(const QString& caption) override { form_.SetCaption(caption); }
     void EnabledAutosave() override { form_.Enabled_Autosave(); }
@@ -224,6 +262,28 @@ public:
     void RefreshSkinnedControls() override { form_.RefreshSkinnedControls(); }
 
 private:
+    // The background of the work buffer, the markup editor and the page.
+    void paintEditors(int colour) {
+        form_.OptNemfon = colour;
+        const QColor background = vcl::ColorToQColor(colour);
+        for (QWidget* w : {static_cast<QWidget*>(form_.Editor), static_cast<QWidget*>(form_.rve_2)}) {
+            if (!w) continue;
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Base, background);
+            w->setPalette(palette);
+        }
+#ifdef ORVIK_MARKUP_AREA
+        if (form_.SynEditor1) form_.SynEditor1->setPaper(background);
+#endif
+    }
+    // The tool bar's font list names each font in its own face, or all in the list's face.
+    void showFontFaces(bool on) {
+        form_.FontListInOwnFace = on;
+        auto* box = qobject_cast<QComboBox*>(form_.FontName_ch->Widget());
+        if (!box) return;
+        for (int i = 0; i < box->count(); ++i)
+            box->setItemData(i, on ? QVariant(QFont(box->itemText(i))) : QVariant(), Qt::FontRole);
+    }
     TMainForm& form_;
 };
 
@@ -247,5 +307,7 @@ void TMainForm::CustomItem512Click(QObject*) {
         const std::unique_ptr<TOptions_editor> editor = std::make_unique<TOptions_editor>(this, host);
         editor->ShowModal();
     }
+    // An untitled document takes the untitled name of the language now in use.
+    if (QFileInfo(Edit12->Text()).fileName() == CurrentFileName) CurrentFileName = LngSpelling21;
     Timer4->SetEnabled(true);
 }

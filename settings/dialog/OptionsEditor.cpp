@@ -7,7 +7,10 @@
 #include "settings/dialog/core/HotKeys.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/Application.h"
+#include "vcl/CommonDialogs.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Graphics.h"
+#include "vcl/Menus.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
 
@@ -17,6 +20,7 @@
 #include <QListWidget>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
@@ -48,28 +52,81 @@ const QStringList kPart3 = {"CheckBox35", "CheckBox36", "CheckBox37", "CheckBox3
 // Lists whose value is the selected index rather than the text.
 const QStringList kIndexLists = {"ComboBox3", "SeSkinDBRadioGroup1", "fontind"};
 // Controls that exist as values only.
-const QStringList kHidden = {"TeGroupBox1", "ComboBox1", "AHMColorCombo3"};
+const QStringList kHidden = {"TeGroupBox1", "ComboBox1", "AHMColorCombo3", "SeSkinEdit12"};
 
 
-// Labels beside the edits and lists: their names and design texts.
+// Labels beside the edits and lists, and the units after some; their texts come from the
+// language file through the text table (DialogTexts).
 struct FieldLabel {
     const char* control;
     const char* label;
-    const char* text;
+    const char* unit;  // label after the control, or nullptr
 };
 constexpr FieldLabel kLabels[] = {
-    {"FontSize", "FontSizeLabel", "Font size"},        {"fontind", "SeSkinLabel7", "Editor font"},
-    {"SeSkinEdit11", "MagnitpixLabel", "Sticking distance, pixels"},
-    {"SeSkinEdit16", "SeSkinLabel12", "Autosave interval, minutes"},
-    {"SeSkinEdit13", "SeSkinLabel20", "Number of spaces"}, {"ComboBox3", "GroupBox6", "Key-sound style"},
-    {"Edit1", "Label36", "Skin file"},                   {"Edit39", "Label41", "Shade (0..250)"},
-    {"Edit58", "Label66", "Brightness (0..250)"},         {"Edit40", "Label42", "Shadow of the menu (0..20)"},
-    {"AHMColorCombo1", "SeSkinLabel22", "Background colour"}, {"AHMColorCombo2", "SeSkinLabel2", "Ruler colour"},
-    {"SeSkinComboBox1", "SeSkinLabel17", "Spelling language"}, {"SeSkinEdit12", "SeSkinLabel21", "Language of the spelling dialogs"},
-    {"SeSkinEdit14", "SeSkinLabel10", "Thesaurus file"},  {"SeSkinDBRadioGroup1", "SeSkinLabel16", "Compression level"},
-    {"Edit20", "Label1", "Frequently used symbols"},      {"OvcColorComboBox1", "SeSkinLabel33", "Plain text"},
-    {"OvcColorComboBox2", "SeSkinLabel34", "Scripts"},    {"OvcColorComboBox3", "SeSkinLabel35", "Markers"},
-    {"Edit70", "Label82", "Check interval of recent files, ms"},
+    {"fontind", "Label7Font", nullptr},
+    {"FontSize", "SeSkinLabel18", nullptr},
+    {"SeSkinEdit11", "SeSkinLabel5", "SeSkinLabel12"},
+    {"SeSkinEdit16", "Label16Autosave", "SeSkinLabel20"},
+    {"SeSkinEdit13", "Label13Spaces", nullptr},
+    {"ComboBox3", "GroupBox6", nullptr},
+    {"Edit1", "Label36", nullptr},
+    {"Edit39", "Label41", nullptr},
+    {"Edit58", "Label66", nullptr},
+    {"Edit40", "Label42", nullptr},
+    {"AHMColorCombo1", "SeSkinLabel22", nullptr},
+    {"AHMColorCombo2", "SeSkinLabel2", nullptr},
+    {"SeSkinComboBox1", "SeSkinLabel17", nullptr},
+    {"SeSkinEdit14", "SeSkinLabel21", nullptr},
+    {"SeSkinDBRadioGroup1", "SeSkinLabel16", nullptr},
+    {"Edit20", "Label1", nullptr},
+    {"OvcColorComboBox1", "SeSkinLabel33", nullptr},
+    {"OvcColorComboBox2", "SeSkinLabel34", nullptr},
+    {"OvcColorComboBox3", "SeSkinLabel35", nullptr},
+    {"Edit70", "Label82", nullptr},
+};
+
+// Headings put on a page right before a control.
+struct Heading {
+    const char* before;
+    const char* label;
+};
+constexpr Heading kHeadings[] = {
+    {"SeSkinCheckBox2", "SeSkinLabel3"}, {"CheckBox22", "Label85"},      {"SeSkinRadioButton3", "SeSkinLabel11"},
+    {"RadioButton1", "Label83"},         {"AHMColorCombo1", "SeSkinLabel15"}, {"SeSkinCheckBox12", "SeSkinLabel13"},
+    {"CheckBox10", "GroupBox3"},
+};
+
+// A colour box: a button showing the colour, which opens the colour chooser. Its caption
+// holds the colour as the options file stores it (a signed decimal TColor).
+class ColourBox : public vcl::TControl {
+public:
+    ColourBox(QObject* owner, const QString& name) : vcl::TControl(owner, name, new QPushButton) {
+        QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, this,
+                         [this] { UserAction([this] { choose(); }); });
+        paint();
+    }
+    // A new colour runs the change handler, from code as from the chooser.
+    void SetCaption(const QString& caption) override {
+        const bool changed = caption != Caption();
+        vcl::TControl::SetCaption(caption);
+        paint();
+        if (changed) Changed();
+    }
+
+private:
+    QColor colour() const { return vcl::ColorToQColor(static_cast<vcl::TColor>(Caption().toInt())); }
+    void choose() {
+        const std::optional<QColor> chosen = vcl::GetColor(Widget()->window(), colour());
+        if (!chosen) return;
+        SetCaption(QString::number(static_cast<int>(vcl::QColorToColor(*chosen))));
+    }
+    void paint() {
+        auto* button = static_cast<QPushButton*>(Widget());
+        const QColor c = colour();
+        button->setText(c.name());
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                                  .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+    }
 };
 
 bool isTrue(const QString& v) { return v == QLatin1String("1"); }
@@ -148,6 +205,7 @@ void TOptions_editor::buildPages() {
     }
     static_cast<QVBoxLayout*>(pages[0]->layout())->addWidget(interfaceTabs_);
 
+    addHeading(tabs[0], QStringLiteral("SeSkinLabel10"));
     Lang = new vcl::TLabel(this, QStringLiteral("Lang"), true);
     static_cast<QVBoxLayout*>(tabs[0]->layout())->addWidget(Lang->Widget());
     for (const OptionField& f : OptionFields()) {
@@ -158,6 +216,7 @@ void TOptions_editor::buildPages() {
             page = kPart1.contains(name) ? tabs[1] : kPart2.contains(name) ? tabs[2] : kPart3.contains(name) ? tabs[3] : tabs[0];
         addField(f, page);
     }
+    addHeading(tabs[0], QStringLiteral("TeGroupBox2"));
     TeLabel2 = new vcl::TLabel(this, QStringLiteral("TeLabel2"), true);
     TeLabel3 = new vcl::TLabel(this, QStringLiteral("TeLabel3"), true);
     TeLabel1 = new vcl::TLabel(this, QStringLiteral("TeLabel1"), true);
@@ -166,8 +225,8 @@ void TOptions_editor::buildPages() {
     Label77 = new vcl::TLabel(this, QStringLiteral("Label77"), true);
     if (auto* l = qobject_cast<QLabel*>(Label77->Widget())) l->setWordWrap(true);
     static_cast<QVBoxLayout*>(pages[12]->layout())->insertWidget(0, Label77->Widget());
-    auto* hint = new QLabel(QStringLiteral("Для отображения выберите подкатегорию"), pages[3]);
-    static_cast<QVBoxLayout*>(pages[3]->layout())->addWidget(hint);
+    addHeading(pages[3], QStringLiteral("SeSkinLabel1"));
+    addHeading(pages[8], QStringLiteral("Label81"));
     buildShortcutPage(pages[9]);
     buildFileTypesPage(pages[10]);
     buildInformationPage(pages[11]);
@@ -183,12 +242,24 @@ void TOptions_editor::buildPages() {
     SeSkinButton6->SetCaption(QStringLiteral("Apply"));
     SeSkinButton4->SetCaption(QStringLiteral("OK"));
     SeSkinButton5->SetCaption(QStringLiteral("Cancel"));
-    SeSkinButton4->ModalResult = vcl::mrCancel;
+    // OK closes only once Apply has gone through: a refused field keeps the dialog open.
     SeSkinButton5->ModalResult = vcl::mrCancel;
     SeSkinButton6->OnClick = [this](QObject* s) { SeSkinButton1Click(s); };
-    SeSkinButton4->OnClick = [this](QObject* s) { SeSkinButton1Click(s); };
+    SeSkinButton4->OnClick = [this](QObject* s) {
+        SeSkinButton1Click(s);
+        SetModalResult(vcl::mrCancel);
+    };
     SeSkinButton5->OnClick = [this](QObject* s) { SeSkinTabContro12222Change(s); };
     for (vcl::TButton* b : {SeSkinButton6, SeSkinButton4, SeSkinButton5}) buttons->addWidget(b->Widget());
+    // Esc and Alt+F4 cancel.
+    zak = new vcl::TAction(this, QStringLiteral("zak"));
+    zak->SetShortCut(27);
+    Action1 = new vcl::TAction(this, QStringLiteral("Action1"));
+    Action1->SetShortCut(32883);
+    for (vcl::TAction* a : {zak, Action1}) {
+        a->OnExecute = [this](QObject* s) { SeSkinTabContro12222Change(s); };
+        a->AttachTo(this);
+    }
     outer->addLayout(buttons);
     setCentralWidget(central);
 
@@ -197,6 +268,14 @@ void TOptions_editor::buildPages() {
     QObject::connect(tree_, &QTreeWidget::itemClicked, this, [this] { TreeView1MouseUp(); });
     tree_->setCurrentItem(nodes[0]);
     createSkinsPages();
+}
+
+void TOptions_editor::addHeading(QWidget* page, const QString& name) {
+    auto* label = new QLabel(page);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    labels_[name] = label;
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(label);
 }
 
 void TOptions_editor::addField(const OptionField& f, QWidget* page) {
@@ -225,26 +304,43 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
         // The spelling languages come with the language page.
         control = box;
         labelled = true;
+    } else if (f.kind == FieldKind::Colour && !hidden) {
+        control = new ColourBox(this, name);
+        labelled = true;
     } else {
         control = new vcl::TEdit(this, name, !hidden);
         labelled = !hidden;
     }
     controls_[name] = control;
     if (!control->Widget()) return;
+    for (const Heading& h : kHeadings)
+        if (name == QLatin1String(h.before)) addHeading(page, QString::fromLatin1(h.label));
+    if (name == QLatin1String("Proba1")) {
+        // The main menu is always animated; only the context menus are a choice.
+        auto* menu = new vcl::TCheckBox(this, QStringLiteral("SeSkinCheckBox7"), true);
+        menu->SetChecked(true);
+        menu->SetEnabled(false);
+        static_cast<QVBoxLayout*>(page->layout())->addWidget(menu->Widget());
+    }
     if (labelled) {
         auto* row = new QWidget(page);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        QString text = name, labelName = name;
+        const FieldLabel* names = nullptr;
         for (const FieldLabel& l : kLabels)
-            if (name == QLatin1String(l.control)) {
-                text = QString::fromUtf8(l.text);
-                labelName = QString::fromLatin1(l.label);
-            }
-        auto* label = new QLabel(text, row);
+            if (name == QLatin1String(l.control)) names = &l;
+        auto* label = new QLabel(row);
+        const QString labelName = names ? QString::fromLatin1(names->label) : name;
+        label->setObjectName(labelName);
         labels_[labelName] = label;
         layout->addWidget(label);
         layout->addWidget(control->Widget(), 1);
+        if (names && names->unit) {
+            auto* unit = new QLabel(row);
+            unit->setObjectName(QString::fromLatin1(names->unit));
+            labels_[unit->objectName()] = unit;
+            layout->addWidget(unit);
+        }
         static_cast<QVBoxLayout*>(page->layout())->addWidget(row);
     } else {
         static_cast<QVBoxLayout*>(page->layout())->addWidget(control->Widget());
@@ -265,7 +361,9 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
         auto* group = new QVBoxLayout(SeSkinGroupBox1->Widget());
         const char* names[10] = {"SeSkinLabel19", "SeSkinLabel23", "SeSkinLabel24", "SeSkinLabel25", "SeSkinLabel26",
                                  "Label70",       "Label72",       "Label74",       "Label76",       "Label80"};
-        recentHeading_ = new QLabel(QStringLiteral("Просмотр недавних файлов"), SeSkinGroupBox1->Widget());
+        recentHeading_ = new QLabel(SeSkinGroupBox1->Widget());
+        recentHeading_->setObjectName(QStringLiteral("SeSkinGroupBox1Caption"));
+        labels_[recentHeading_->objectName()] = recentHeading_;
         group->addWidget(recentHeading_);
         for (int i = 0; i < 10; ++i) {
             RecentLabels[i] = new vcl::TLabel(this, QString::fromLatin1(names[i]), true);
@@ -277,7 +375,6 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
             group->addLayout(line);
         }
         auto* clear = new vcl::TButton(this, QStringLiteral("SeSkinButton10"), true);
-        clear->SetCaption(QStringLiteral("Отчистить список"));
         clear->OnClick = [this](QObject* s) { SeSkinButton10Click(s); };
         group->addWidget(clear->Widget(), 0, Qt::AlignLeft);
         static_cast<QVBoxLayout*>(page->layout())->addWidget(SeSkinGroupBox1->Widget());
@@ -296,7 +393,6 @@ void TOptions_editor::addField(const OptionField& f, QWidget* page) {
     if (name == QLatin1String("Edit20")) control->OnChange = [this](QObject* s) { Edit20Change(s); };
     if (name == QLatin1String("CheckBox3")) {
         auto* button = new vcl::TButton(this, QStringLiteral("Button18"), true);
-        button->SetCaption(QStringLiteral("Значения по умолчанию"));
         button->OnClick = [this](QObject* s) { Button18Click(s); };
         static_cast<QVBoxLayout*>(page->layout())->addWidget(button->Widget(), 0, Qt::AlignLeft);
         buildMarkupPreview(page);
@@ -330,8 +426,8 @@ PageValues TOptions_editor::CurrentValues() const {
         else values[name] = control->Caption();
     }
     values[QStringLiteral("fontind.Text")] = Control(QStringLiteral("fontind"))->Caption();
-    values[QStringLiteral("TreeNode0")] = tree_->topLevelItem(0)->isExpanded() ? "1" : "0";
-    values[QStringLiteral("TreeNode3")] = tree_->topLevelItem(2)->isExpanded() ? "1" : "0";
+    values[QStringLiteral("TreeNode0")] = nodeOfPage(0)->isExpanded() ? "1" : "0";
+    values[QStringLiteral("TreeNode3")] = nodeOfPage(3)->isExpanded() ? "1" : "0";
     return values;
 }
 
@@ -355,9 +451,9 @@ void TOptions_editor::SetValues(const PageValues& values) {
     if (const auto it = values.find(QStringLiteral("fontind.Text")); it != values.end())
         Control(QStringLiteral("fontind"))->SetCaption(it->second);
     if (const auto it = values.find(QStringLiteral("TreeNode0")); it != values.end())
-        tree_->topLevelItem(0)->setExpanded(isTrue(it->second));
+        nodeOfPage(0)->setExpanded(isTrue(it->second));
     if (const auto it = values.find(QStringLiteral("TreeNode3")); it != values.end())
-        tree_->topLevelItem(2)->setExpanded(isTrue(it->second));
+        nodeOfPage(3)->setExpanded(isTrue(it->second));
 }
 
 void TOptions_editor::ShowPage(int page) {
@@ -373,6 +469,22 @@ void TOptions_editor::ShowPage(int page) {
 }
 
 int TOptions_editor::CurrentPage() const { return notebook_->currentIndex(); }
+
+QTreeWidgetItem* TOptions_editor::nodeOfPage(int page) const {
+    const PageNode* node = NodeForPage(page);
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+        if (node && (*it)->data(0, Qt::UserRole).toInt() == node->stateIndex) return *it;
+    return tree_->topLevelItem(0);
+}
+
+void TOptions_editor::showControl(vcl::TControl* control) {
+    QWidget* w = control ? control->Widget() : nullptr;
+    if (!w) return;
+    for (int i = 0; i < notebook_->count(); ++i)
+        if (notebook_->widget(i)->isAncestorOf(w)) ShowPage(i);
+    for (int i = 0; i < interfaceTabs_->count(); ++i)
+        if (interfaceTabs_->widget(i)->isAncestorOf(w)) interfaceTabs_->setCurrentIndex(i);
+}
 
 void TOptions_editor::FormCreate(QObject*) {
     DialogUnitState& unit = UnitState();
@@ -414,12 +526,16 @@ void TOptions_editor::FormCreate(QObject*) {
     const bool autosave = host_.Checked(QStringLiteral("avt"));
     Control(QStringLiteral("SeSkinEdit16"))->SetEnabled(autosave);
     Button11Click(this);
-    fontind->SetItemIndex(host_.Value(QStringLiteral("ListBox1")));
+    // The stored font by its name: indexes follow the fonts installed.
+    fontind->SetCaption(options::OpenOptions().ReadString("porametr", "fontind.Text", QStringLiteral("Arial")));
     Label48Click(this);
     Timer6 = new vcl::TTimer(this, QStringLiteral("Timer6"), 800, true);
     Timer6->OnTimer = [this](QObject* s) { Timer6Timer(s); };
     Button14Click(this);
     Button12Click(this);
+    // The file-types page: the built-in types' state and the user types.
+    Button6->Click();
+    Button25->Click();
     FormCreateLanguage();
     ShowPage(0);
 }
@@ -450,10 +566,8 @@ void TOptions_editor::ReadConfiguration223() {
 
     // avto22 follows the stored switch before the box does.
     if (vcl::TTimer* t = host_.Timer(QStringLiteral("avto22"))) t->SetEnabled(on("avt"));
-    // The ruler is painted with the colour of the previous reading.
-    host_.SetValue(QStringLiteral("Ruler.Color"), unit.DlgRulerColour);
+    // The ruler box shows the colour just read, so that a second Apply keeps it.
     SetValues(values);
-    Control(QStringLiteral("AHMColorCombo2"))->SetCaption(QString::number(unit.DlgRulerColour));
     unit.DlgRulerColour = at("AHMColorCombo2").toInt();
 
     // Copies and controls of the main window.
@@ -569,6 +683,7 @@ void TOptions_editor::ReadConfigurationla() {
 }
 
 void TOptions_editor::applyTexts() {
+    SeSkinButton4->SetCaption(QStringLiteral("OK"));
     const std::map<QString, QString> captions = ControlCaptions(DialogLanguagePath());
     for (const auto& [name, caption] : captions) {
         if (name.startsWith(QLatin1String("Tree"))) {
@@ -579,8 +694,6 @@ void TOptions_editor::applyTexts() {
             SetCaption(caption);
         } else if (name.startsWith(QLatin1String("Part"))) {
             interfaceTabs_->setTabText(name.mid(4).toInt(), caption);
-        } else if (name == QLatin1String("SeSkinGroupBox1")) {
-            recentHeading_->setText(caption);
         } else if (name == QLatin1String("TKsCustomTabSheet1")) {
             interfaceTabs_->setTabText(0, caption);
         } else if (auto l = labels_.find(name); l != labels_.end()) {
@@ -615,11 +728,45 @@ void TOptions_editor::applyTexts() {
 }
 
 void TOptions_editor::SeSkinButton1Click(QObject*) {
+    if (!CheckNumberFields()) vcl::Abort();
+    // One write of the options file, and none when a step fails.
+    win::TIniWriteBatch batch(options::OptionsFilePath());
+    applySettings();
+    batch.Commit();
+}
+
+bool TOptions_editor::CheckNumberFields() {
+    const FieldRange* bad = FirstBadField(CurrentValues());
+    if (!bad) return true;
+    const QString control = QString::fromLatin1(bad->control);
+    // The field's label names it, with its range unless the label shows one.
+    QString name = control;
+    for (const FieldLabel& l : kLabels)
+        if (control == QLatin1String(l.control))
+            if (const auto it = labels_.find(QString::fromLatin1(l.label)); it != labels_.end()) name = it->second->text();
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    const QString range = QStringLiteral("%1..%2").arg(bad->low).arg(bad->high);
+    if (!name.contains(range)) name += QStringLiteral(" (") + range + QLatin1Char(')');
+    const DialogTexts texts = ReadDialogTexts(DialogLanguagePath());
+    vcl::TControl* field = Control(control);
+    showControl(field);
+    vcl::MessageBox(name + QStringLiteral(": \"") + field->Caption() + QStringLiteral("\"\r") + TextOf(texts, "Another", "28"),
+                    TextOf(texts, "Security", "49"), vcl::MB_OK | vcl::MB_ICONERROR,
+                    host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0);
+    if (QWidget* w = field->Widget()) w->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TOptions_editor::applySettings() {
     ApplyPendingLanguage();
     DialogUnitState& unit = UnitState();
     win::TIniFile ini = options::OpenOptions();
     if (Box("TeGroupBox1")->Checked()) ini.WriteString("Chick", "Certificate", QString());
     PageValues values = CurrentValues();
+    // A stored font that is not installed keeps its stored index.
+    if (values.at(QStringLiteral("fontind")) == QLatin1String("-1")) values.erase(QStringLiteral("fontind"));
+    if (values.at(QStringLiteral("fontind.Text")).isEmpty()) values.erase(QStringLiteral("fontind.Text"));
 
     const RestartMarks marks = CheckRestart(
         ini, values, {host_.Value(QStringLiteral("OptPorametrDragAcceptFiles")) != 0, unit.DlgSkinsEverywhere});
@@ -807,6 +954,9 @@ void TOptions_editor::FormCloseQuery(QObject*, bool&) {
     // The main window's level groups go back to the stored level.
     const int stored = ini.ReadInteger("porametr", "SeSkinDBRadioGroup1.ItemIndex", 0);
     host_.SetValue(QStringLiteral("OptPorametrSeSkinDBRadioGroup1ItemIndex"), stored);
+    // The key keeps the level the main window's group shows now.
+    if (const int shown = host_.Value(QStringLiteral("SeSkinRadioGroup1")); shown >= 0 && shown != stored)
+        ini.WriteInteger("porametr", "SeSkinDBRadioGroup1.ItemIndex", shown);
     host_.SetValue(QStringLiteral("rgLevel"), stored);
     host_.SetValue(QStringLiteral("SeSkinRadioGroup1"), stored);
 }

@@ -2,6 +2,7 @@
 // The settings dialog: a tree of pages on the left, the pages on the right, Apply, OK and
 // Cancel at the bottom. The options come from and go to the options file; what they do in
 // the main window goes through the SettingsHost.
+#include "settings/associations/FileAssociations.h"
 #include "settings/dialog/SettingsHost.h"
 #include "settings/dialog/core/OptionsModel.h"
 #include "vcl/Controls.h"
@@ -14,6 +15,10 @@
 
 class QStackedWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
+namespace vcl {
+class TAction;
+}
 class QTabWidget;
 class QLabel;
 class QKeySequenceEdit;
@@ -54,7 +59,10 @@ public:
     void FormCreate(QObject* sender);
     void ReadConfiguration223();
     void ReadConfigurationla();
-    void SeSkinButton1Click(QObject* sender);          // Apply
+    void SeSkinButton1Click(QObject* sender);          // Apply; a bad number field stops it silently
+    // Every number field against its range; a bad one is named in a message and takes the
+    // focus, and false is returned.
+    bool CheckNumberFields();
     void SeSkinTabContro12222Change(QObject* sender);  // Cancel
     void FormCloseQuery(QObject* sender, bool& canClose);
     void FormClose(QObject* sender, vcl::TCloseAction& action);
@@ -126,6 +134,7 @@ public:
     QString PageTitle() const;
 
     vcl::TButton *SeSkinButton6, *SeSkinButton4, *SeSkinButton5, *SeSkinButton1, *Button15, *Button16;
+    vcl::TAction *zak = nullptr, *Action1 = nullptr;  // Esc and Alt+F4: Cancel
     // The shortcut page: the commands, the editor of the selected one, one code per command.
     vcl::TListBox* ListBox1 = nullptr;
     QKeySequenceEdit* HotKey37 = nullptr;
@@ -140,9 +149,13 @@ public:
     // Pages whose code lives in files of their own.
 #include "settings/dialog/OptionsEditorLanguage.inc"
 #include "settings/dialog/OptionsEditorSkins.inc"
+#include "settings/dialog/OptionsEditorFileTypes.inc"
 
 private:
     void buildPages();
+    void applySettings();
+    void showControl(vcl::TControl* control);
+    QTreeWidgetItem* nodeOfPage(int page) const;
     void buildShortcutPage(QWidget* page);
     void buildMarkupPreview(QWidget* page);
     void buildInformationPage(QWidget* page);
@@ -151,6 +164,7 @@ private:
     void setPanel13Size(int width, int height);
     QString readProgramFolder();
     void addField(const settingsdlg::OptionField& field, QWidget* page);
+    void addHeading(QWidget* page, const QString& name);
     void applyTexts();
     void showAutosaveGlyph();
     void showRuler();

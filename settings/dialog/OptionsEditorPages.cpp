@@ -185,6 +185,7 @@ void TOptions_editor::buildMarkupPreview(QWidget* page) {
         l->SetCaption(text);
         return l;
     };
+    addHeading(page, QStringLiteral("GroupBox1"));
     Label50 = label("Label50", QStringLiteral("<!DOCTYPE "));
     Label51 = label("Label51", QStringLiteral("HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\""));
     Label52 = label("Label52", QStringLiteral(">"));
@@ -302,14 +303,9 @@ void TOptions_editor::Button17Click(QObject*) {
 // ---- file-types page: the user-type edit and the program folder
 
 void TOptions_editor::buildFileTypesPage(QWidget* page) {
-    Edit60 = new vcl::TEdit(this, QStringLiteral("Edit60"), true);
-    Edit60->OnKeyDown = [this](QObject* s, int& key, vcl::TShiftState shift) { Edit60KeyDown(s, key, shift); };
-    Button26 = new vcl::TButton(this, QStringLiteral("Button26"), true);
-    Button26->SetCaption(QStringLiteral("Применить"));
-    rowOf(page, {Edit60->Widget(), Button26->Widget()});
+    createFileTypesPage(page);
 
     SeSkinButton8 = new vcl::TButton(this, QStringLiteral("SeSkinButton8"), true);
-    SeSkinButton8->SetCaption(QStringLiteral("Регистрационные данные"));
     SeSkinButton8->OnClick = [this](QObject* s) { SeSkinButton8Click(s); };
     static_cast<QVBoxLayout*>(page->layout())->addWidget(SeSkinButton8->Widget(), 0, Qt::AlignLeft);
     // The folder box folds out of a one-pixel strip; shown, so the button's unfolding is seen.
@@ -350,7 +346,9 @@ void TOptions_editor::buildFileTypesPage(QWidget* page) {
 }
 
 void TOptions_editor::Edit60KeyDown(QObject*, int& key, vcl::TShiftState) {
-    if (key == 13) Button26->Click();
+    if (key != 13) return;
+    key = 0;  // Enter adds the type and goes no further
+    Button26->Click();
 }
 
 QString TOptions_editor::readProgramFolder() {

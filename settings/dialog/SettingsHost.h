@@ -37,6 +37,8 @@ public:
     virtual vcl::TTimer* Timer(const QString&) { return nullptr; }
 
     virtual QStringList FontNames() const { return {}; }
+    // The lines of the window's five protection lists (".ext", lower case).
+    virtual QStringList ProtectionLines() const { return {}; }
     virtual int ClientWidth() const { return 0; }
     virtual int ClientHeight() const { return 0; }
     virtual QString Caption() const { return {}; }

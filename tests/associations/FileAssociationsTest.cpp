@@ -133,7 +133,7 @@ TEST(UserTypes, RegisteringListsTheTypeAndKeepsThePreviousDefaultInOldV2) {
     EXPECT_TRUE(regtest::KeyExists(HKEY::ClassesRoot, "Orvik.1_All"));  // never deleted
 }
 
-TEST(UserTypes, RemovalDropsTheExtensionKeyWhenNothingIsToBeRestored) {
+TEST(UserTypes, RemovalTakesBackOnlyWhatTheProgramWrote) {
     struct Case {
         const char* name;
         const char* previousDefault;  // nullptr: the key did not exist
@@ -146,8 +146,8 @@ TEST(UserTypes, RemovalDropsTheExtensionKeyWhenNothingIsToBeRestored) {
         {"empty default before", "", nullptr, false, ""},
         {"default before", "cfgfile", nullptr, true, "cfgfile"},
         {"taken since by another program", "cfgfile", "Other.cfg", true, "cfgfile"},
-        {"taken since, nothing before", nullptr, "Other.cfg", false, ""},
-        {"old_v2 equals the current default", "cfgfile", "cfgfile", false, ""},
+        {"taken since, nothing before", nullptr, "Other.cfg", true, "Other.cfg"},
+        {"old_v2 equals the current default", "cfgfile", "cfgfile", true, "cfgfile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +162,20 @@ TEST(UserTypes, RemovalDropsTheExtensionKeyWhenNothingIsToBeRestored) {
         EXPECT_EQ(regtest::KeyExists(HKEY::ClassesRoot, ".cfg"), c.keyKept);
         EXPECT_EQ(Classes(".cfg").value_or(""), c.defaultAfter);
     }
+}
+
+TEST(UserTypes, RemovalKeepsWhatOtherProgramsStoredUnderTheExtension) {
+    win::TRegistry reg;
+    reg.RootKey = HKEY::ClassesRoot;
+    reg.DeleteKey("\\.pqr");
+    SetClasses(".pqr", "PerceivedType", "text");
+    SetClasses(".pqr\\ShellNew", "NullFile", "");
+    RegisterUserType(1, "pqr");
+    removeEntry(1);
+    EXPECT_EQ(Classes(".pqr", "PerceivedType"), "text");
+    EXPECT_TRUE(regtest::KeyExists(HKEY::ClassesRoot, ".pqr\\ShellNew"));
+    EXPECT_FALSE(Classes(".pqr", "old_v2").has_value());
+    EXPECT_FALSE(Classes(".pqr").has_value());  // it had no default before
 }
 
 TEST(UserTypes, RemovingKeepsTheNumberingWithoutGaps) {

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "calendar/Kalendar.h"
 #include "main/MainForm.h"
+#include "theme/ThemeEngine.h"
 #include "main/options/OptionsFile.h"
 #include "text/Cp1251.h"
 #include "win/IniFile.h"
@@ -18,6 +19,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTableView>
+#include <QMainWindow>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,6 +123,61 @@ TEST_F(KalendarFixture, MissingLanguageFileGivesBuiltInTextsAndAnEmptyGreyBox) {
     EXPECT_EQ(form->Label1->toPlainText(), QString());
     EXPECT_EQ(noteColor(), QColor(166, 166, 166));
     EXPECT_FALSE(form->SeSkinButton1->Enabled());
+}
+
+// What the user sees of the month calendar and the check box once the window is up.
+TEST_F(KalendarFixture, NeighbouringMonthsInMaroonAndTheWholeCheckBoxCaption) {
+    QFile::remove(ProgramFolder() + QStringLiteral("Test.lng"));  // the long built-in caption
+    // The main window's skin, as it is given to the whole application.
+    QMainWindow owner;
+    theme::TThemeEngine skin;
+    QDir().mkpath(ProgramFolder() + "Skins");
+    QFile::copy(testsupport::BuiltProgramFolder() + "Skins/Star sky.mskn", ProgramFolder() + "Skins/Star sky.mskn");
+    skin.SetThemeFile("Skins\\Star sky.mskn");
+    skin.AddWindow(&owner);
+    form = std::make_unique<TKalendar>(&owner, host());
+    struct FreedBeforeItsOwner {
+        std::unique_ptr<TKalendar>& form;
+        ~FreedBeforeItsOwner() { form.reset(); }
+    } freed{form};
+    form->show();
+    QCoreApplication::processEvents();
+    auto* view = form->JvMonthCalendar1->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    const QImage picture = view->viewport()->grab().toImage();
+    const QDate shown = form->JvMonthCalendar1->selectedDate();
+    int neighbours = 0, own = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QModelIndex index = view->model()->index(row, column);
+            bool ok = false;
+            const int day = index.data(Qt::DisplayRole).toInt(&ok);
+            if (!ok || row == 0 || column == 0) continue;  // day names and week numbers
+            // The digits as painted: the darkest pixel of the cell.
+            const QRect cell = view->visualRect(index);
+            QColor color = Qt::white;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (c.lightness() < color.lightness()) color = c;
+                }
+            const bool neighbour = (row < 3 && day > 20) || (row > 4 && day < 15);
+            const bool maroon = color.red() > color.green() + 60 && color.red() > color.blue() + 60 && color.red() < 200;
+            if (neighbour) {
+                ++neighbours;
+                EXPECT_TRUE(maroon) << "row " << row << " day " << day << " " << color.name().toStdString();
+            } else {
+                ++own;
+                EXPECT_FALSE(maroon) << "row " << row << " day " << day << " " << color.name().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(neighbours, 0);
+    EXPECT_EQ(own, shown.daysInMonth());
+
+    QWidget* box = form->CheckBox1->Widget();
+    EXPECT_LE(box->sizeHint().width(), box->width()) << "the caption is cut";
+    EXPECT_LE(box->geometry().right(), form->centralWidget()->width());
 }
 
 TEST_F(KalendarFixture, RefreshShowsTheNoteOfTheClickedDay) {

@@ -39,6 +39,14 @@ TEST_F(ZFunctionsTest, AgreeWithReferencesAtThirtyTwoDigits)
         {"atan", [](const ZReal& x, const ZReal&) { return ArctanZR(x); }},
         {"sin", [](const ZReal& x, const ZReal&) { return SinZR(x); }},
         {"cos", [](const ZReal& x, const ZReal&) { return CosZR(x); }},
+        {"tan", [](const ZReal& x, const ZReal&) { return TanZR(x); }},
+        {"asin", [](const ZReal& x, const ZReal&) { return ArcsinZR(x); }},
+        {"acos", [](const ZReal& x, const ZReal&) { return ArccosZR(x); }},
+        {"sinh", [](const ZReal& x, const ZReal&) { return SinhZR(x); }},
+        {"tanh", [](const ZReal& x, const ZReal&) { return TanhZR(x); }},
+        {"asinh", [](const ZReal& x, const ZReal&) { return AsinhZR(x); }},
+        {"acosh", [](const ZReal& x, const ZReal&) { return AcoshZR(x); }},
+        {"atanh", [](const ZReal& x, const ZReal&) { return AtanhZR(x); }},
     };
     for (const Reference& r : kReferences) {
         WorkPrecision = 32;
@@ -207,8 +215,7 @@ TEST_F(ZFunctionsTest, HyperbolicFunctions)
     EXPECT_EQ(S(TanhZR(Z("5"))), "99990920426259513121099044753447Z-32");
     EXPECT_EQ(S(AsinhZR(Z("1"))), "88137358701954302523260932497979Z-32");
     EXPECT_EQ(S(AcoshZR(Z("2"))), "13169578969248167086250463473080Z-31");
-    // ln 3 is cut at 33 digits before the halving: the 32nd digit may be one unit high.
-    EXPECT_EQ(S(AtanhZR(Z("0.5"))), "54930614433405484569762261846127Z-32");
+    EXPECT_EQ(S(AtanhZR(Z("0.5"))), "54930614433405484569762261846126Z-32");
     EXPECT_EQ(S(AcoshZR(Z("1"))), "0");
     EXPECT_EQ(S(AcoshZR(Z("0.5"))), "00000000");
     EXPECT_EQ(S(AtanhZR(Z("1"))), "00000000");

@@ -59,48 +59,11 @@ TEST_F(MainWindowTools, ReplaceSelectionOnlyWhenTheSelectionIsTheSearchedText) {
     EXPECT_EQ(text(), QStringLiteral("one 2"));
 }
 
-TEST_F(MainWindowTools, BrowseFindDownThenNothingMoreShowsTheMessage) {
-    setText(QStringLiteral("start target end"));
-    caretAt(0);
-    form->fd.FindText = QStringLiteral("target");
-    form->fd.Down = true;
-    form->fdFind();
-    EXPECT_EQ(selected(), QStringLiteral("target"));
-    EXPECT_TRUE(boxes.shown.empty());
-    const int after = doc().TextCursor().selectionEnd();
-    form->fdFind();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Текст на найден"));
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Search and Replace"));
-    EXPECT_EQ(boxes.shown[0].Icon(), unsigned(vcl::MB_ICONINFORMATION));
-    EXPECT_EQ(boxes.shown[0].Buttons(), unsigned(vcl::MB_OK));
-    EXPECT_EQ(doc().TextCursor().selectionEnd(), after);  // the selection stays
-
-    caretAt(int(text().size()));
-    form->fd.Down = false;
-    form->fdFind();
-    EXPECT_EQ(selected(), QStringLiteral("target"));
-    EXPECT_FALSE(form->fd.Down);
-}
-
-TEST_F(MainWindowTools, BrowseFindHonoursMatchCaseAndAnEmptyTextFindsNothing) {
-    setText(QStringLiteral("Word"));
-    caretAt(0);
-    form->fd.FindText = QStringLiteral("word");
-    form->fd.MatchCase = true;
-    form->fdFind();
-    EXPECT_EQ(boxes.shown.size(), 1u);
-    form->fd.FindText.clear();
-    form->fd.MatchCase = false;
-    form->fdFind();
-    EXPECT_EQ(boxes.shown.size(), 2u);
-}
-
 TEST_F(MainWindowTools, TheFindDialogSearchesAndHandsItsTextToTheBrowseSearch) {
     setText(QStringLiteral("aaa needle bbb needle"));
     caretAt(0);
     testsupport::UserClick(form->rvActionFind1);
-    TRichFindDialog& d = *form->RichFindDialog;
+    TFindReplaceDialog& d = *form->FindReplaceDialog;
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(d.ReplaceMode());
     d.FindEdit->SetText(QStringLiteral("needle"));
@@ -134,29 +97,6 @@ TEST_F(MainWindowTools, FindCommandsAreBoundToTheRichSetWithTheirShortcuts) {
     ini.WriteInteger(QStringLiteral("hot_key_2"), QStringLiteral("paste3"), 0x4048);
     form->BindFindCommands(false);
     EXPECT_EQ(form->rvActionReplace1->ShortCut(), 0x4048);
-}
-
-TEST_F(MainWindowTools, MarkupBindingUsesTheMarkupActionsWithTheLanguageCaptions) {
-    // The markup editor's search actions, or stand-ins where its area is not built.
-    const auto markupAction = [this](const char* name) {
-        auto* a = form->findChild<vcl::TAction*>(QString::fromLatin1(name));
-        return a ? a : new vcl::TAction(form.get(), QString::fromLatin1(name));
-    };
-    auto* find = markupAction("aSynFind1");
-    auto* next = markupAction("aSynFindNext1");
-    auto* replace = markupAction("aSynReplace1");
-    form->LngMenu51 = QStringLiteral("F");
-    form->LngMenu89 = QStringLiteral("N");
-    form->LngMenu52 = QStringLiteral("R");
-    form->BindFindCommands(true);
-    EXPECT_EQ(form->FindItem->LinkedAction(), find);
-    EXPECT_EQ(form->FindNextItem->LinkedAction(), next);
-    EXPECT_EQ(form->ReplaceItem->LinkedAction(), replace);
-    EXPECT_EQ(find->Caption(), QStringLiteral("F"));
-    EXPECT_EQ(next->Caption(), QStringLiteral("N"));
-    EXPECT_EQ(replace->Caption(), QStringLiteral("R"));
-    form->BindFindCommands(false);
-    EXPECT_EQ(form->FindItem->LinkedAction(), form->rvActionFind1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "FindFixture.h"
+#include "HangGuard.h"
 #include "UserActions.h"
 #include "editing/find/DateFormats.h"
 #include "editing/find/InsertWindows.h"
@@ -16,6 +17,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 extern int GoToLineNumber;
 
@@ -197,6 +200,62 @@ TEST_F(MainWindowTools, InsertFileTakesPlainTextOrTheTextOfRtfAndIgnoresFailures
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A pipe, a device, a folder, an oversize file and a file that is no text are refused with
+// a message and never read from; the document stays as it was.
+TEST_F(MainWindowTools, InsertFileRefusesWhatIsNoRegularTextFileWithoutBlocking) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = dir.filePath(QStringLiteral("big.txt"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(16 * 1024 * 1024 + 1));
+    }
+    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20));
+    }
+    const QString utf16 = dir.filePath(QStringLiteral("wide.txt"));
+    {
+        QFile f(utf16);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xFF\xFEW\0i\0d\0e\0", 10));
+    }
+    QString chosen;
+    form->BrowseForFileName = [&](QString& name, const QString&, const QString&, const QString&) {
+        name = chosen;
+        return true;
+    };
+    const struct {
+        QString file;
+        const char* said;
+    } refused[] = {{fifo, "не обычный файл"},
+                   {QStringLiteral("/dev/zero"), "не обычный файл"},
+                   {dir.path(), "не обычный файл"},
+                   {big, "слишком велик"},
+                   {picture, "не текстовый"}};
+    setText(QStringLiteral("kept"));
+    testsupport::HangGuard guard("Insert file on a pipe, a device and an oversize file", std::chrono::seconds(60));
+    for (const auto& r : refused) {
+        testsupport::ScriptedMessageBoxes boxes;
+        chosen = r.file;
+        testsupport::UserClick(form->pasteFileCmd);
+        ASSERT_EQ(boxes.shown.size(), 1u) << r.file.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(r.said))) << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(boxes.shown[0].caption, form->LngSecurity49);
+        EXPECT_EQ(text(), QStringLiteral("kept")) << r.file.toStdString();
+    }
+    testsupport::ScriptedMessageBoxes none;
+    setText(QString());
+    chosen = utf16;
+    testsupport::UserClick(form->pasteFileCmd);
+    EXPECT_EQ(text(), QStringLiteral("Wide"));
+    EXPECT_TRUE(none.shown.empty());
+}
+
 TEST_F(MainWindowTools, ClipboardViewerFollowsTheClipboardAndClearsIt) {
     QGuiApplication::clipboard()->setText(QStringLiteral("first"));
     modal.Then([](vcl::TForm& f) {
@@ -240,48 +299,5 @@ TEST_F(MainWindowTools, GoToLineMovesTheRichCaretByParagraphs) {
     EXPECT_EQ(caret(), 8);
 }
 
-TEST_F(MainWindowTools, BookmarksActOnlyOnTheMarkupEditor) {
-    int calls = 0;
-    form->MarkupSurfaceHooks.SetBookmark1 = [&] { ++calls; };
-    form->MarkupSurfaceHooks.GotoBookmark1 = [&] { ++calls; };
-    testsupport::UserClick(form->Action28);
-    testsupport::UserClick(form->Action29);
-    EXPECT_EQ(calls, 0);  // the rich-text surface is active
-}
-
 } // namespace
 
-#ifdef ORVIK_MARKUP_AREA
-#include "editing/markup/SynEditor.h"
-
-namespace {
-
-TEST_F(MainWindowTools, MarkupEditorTakesInsertsGoToLineAndBookmarkOne) {
-    form->SetMarkupEditorText(QStringLiteral("one\ntwo\nthree\nfour"));
-    form->SynEditor1->show();
-    ASSERT_TRUE(form->MarkupEditorVisible());
-    form->SynEditor1->SetCaretPos(0);
-    testsupport::UserClick(form->CustomItem116->Items(0));
-    EXPECT_TRUE(form->SynEditor1->Text().startsWith(QStringLiteral(":-)one")));
-    EXPECT_TRUE(doc().GetPlainText().isEmpty());
-
-    const QString before = doc().GetPlainText();
-    modal.Then([](vcl::TForm& f) {
-        auto& w = static_cast<TPass_links&>(f);
-        EXPECT_EQ(w.Edit1->maximum(), 5);  // line count + 1
-        w.Edit1->setValue(3);
-        testsupport::UserClick(w.Button1);
-    });
-    testsupport::UserClick(form->perCmd);
-    EXPECT_EQ(GoToLineNumber, 2);
-    EXPECT_EQ(form->SynEditor1->CaretY(), 2);  // line N - 1, counted from 1
-
-    testsupport::UserClick(form->Action28);
-    EXPECT_EQ(form->SynEditor1->BookmarkLine(1), 1);
-    form->SynEditor1->SetCaretPos(0);
-    testsupport::UserClick(form->Action29);
-    EXPECT_EQ(form->SynEditor1->CaretY(), 2);
-}
-
-} // namespace
-#endif

@@ -114,3 +114,28 @@ TEST(LayoutSidePanel, SlideButtonRules) {
     EXPECT_FALSE(LiftButtonVisible(true, 350, 250, 100));
     EXPECT_FALSE(LiftButtonVisible(false, 10, 250, 100));
 }
+
+TEST(LayoutWindowPlace, ClampedIntoTheScreensArea) {
+    const QRect screen(0, 0, 1280, 994);  // available area below a panel
+    struct Case {
+        QRect frame;
+        QRect expected;
+    } cases[] = {
+        {{100, 100, 845, 680}, {100, 100, 845, 680}},    // inside: unchanged
+        {{900, 700, 845, 680}, {435, 314, 845, 680}},    // hanging over right and bottom
+        {{-50, -20, 845, 680}, {0, 0, 845, 680}},        // over the left and top edges
+        {{1900, 1500, 2400, 1800}, {0, 0, 1280, 994}},   // from a bigger screen
+        {{222, 194, 2350, 2201}, {0, 0, 1280, 994}},     // grown past the screen
+    };
+    for (const Case& c : cases) EXPECT_EQ(layout::ClampToArea(c.frame, screen), c.expected) << c.frame.x();
+    // A second screen to the right keeps its own origin.
+    EXPECT_EQ(layout::ClampToArea(QRect(1200, 10, 800, 600), QRect(1280, 0, 1024, 768)), QRect(1280, 10, 800, 600));
+}
+
+TEST(LayoutWindowPlace, NormalPosTextBothWays) {
+    EXPECT_EQ(layout::ParseNormalPos(QStringLiteral("89,44,934,724")), QRect(89, 44, 845, 680));
+    EXPECT_EQ(layout::NormalPosText(QRect(89, 44, 845, 680)), QStringLiteral("89,44,934,724"));
+    EXPECT_EQ(layout::ParseNormalPos(QStringLiteral(" -10 , 5 ,100,200")), QRect(-10, 5, 110, 195));
+    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "a,2,3,4", "10,10,5,20", "10,10,20,10"})
+        EXPECT_FALSE(layout::ParseNormalPos(QString::fromLatin1(bad)).has_value()) << bad;
+}

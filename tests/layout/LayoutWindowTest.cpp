@@ -24,6 +24,8 @@ void writeOption(const char* section, const char* key, const QString& value) {
     win::TIniFile(options::OptionsFilePath()).WriteString(QString::fromLatin1(section), QString::fromLatin1(key), value);
 }
 
+// A fresh start writes the default options text; its 1024x768 preset is 845x680, the outer
+// size of the window (frame included).
 struct LayoutWindow : ::testing::Test {
     std::unique_ptr<TMainForm> form;
     QSize screen{1024, 768};
@@ -103,7 +105,7 @@ TEST_F(LayoutWindow, ChangedResolutionRetunesToThePreset) {
     form->Button14->Click();
     EXPECT_TRUE(form->Panel9->Visible());
     form->Button15->Click();
-    EXPECT_EQ(form->size(), QSize(835, 635));
+    EXPECT_EQ(form->frameGeometry().size(), QSize(845, 680));
     EXPECT_EQ(form->minimumSize(), QSize(0, 0));
     EXPECT_FALSE(form->Panel9->Visible());
     EXPECT_EQ(form->Label13->Caption(), QStringLiteral("End"));
@@ -119,7 +121,7 @@ TEST_F(LayoutWindow, PresetsComeFromTheOptionsAndOddScreensTakeOneByWidth) {
         QSize expected;
     } cases[] = {
         {{800, 480}, {700, 500}},  // unknown, narrower than 1024
-        {{1024, 600}, {835, 635}}, // unknown, 1024 wide
+        {{1024, 600}, {845, 680}}, // unknown, 1024 wide
         {{720, 576}, {690, 545}},
         {{640, 480}, {648, 450}},
     };
@@ -129,7 +131,7 @@ TEST_F(LayoutWindow, PresetsComeFromTheOptionsAndOddScreensTakeOneByWidth) {
         writeOption("TMainForm", "Infoold", QStringLiteral("1x1"));
         form->Button14->Click();
         form->Button15->Click();
-        EXPECT_EQ(form->size(), c.expected) << c.screen.width() << 'x' << c.screen.height();
+        EXPECT_EQ(form->frameGeometry().size(), c.expected) << c.screen.width() << 'x' << c.screen.height();
     }
 }
 
@@ -140,7 +142,7 @@ TEST_F(LayoutWindow, FirstTuningSizesWithoutOptions) {
     ScreenSizeText = QStringLiteral("1280x720");
     writeOption("TMainForm", "Infoold", QStringLiteral("640x480"));
     form->Button74->Click();
-    EXPECT_EQ(form->size(), QSize(835, 635));
+    EXPECT_EQ(form->frameGeometry().size(), QSize(845, 680));
     EXPECT_EQ(optionsValue("TMainForm", "Infoold"), QStringLiteral("640x480"));
 
     // A screen exactly 1024 wide with another height gets no preset.
@@ -207,7 +209,7 @@ TEST_F(LayoutWindow, ManualTuningOfAModifiedDocumentAsksBeforeItDropsTheText) {
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_FALSE(form->DocumentModified());
     // "Infoold" was emptied, so the tuning always runs.
-    EXPECT_EQ(form->size(), QSize(835, 635));
+    EXPECT_EQ(form->frameGeometry().size(), QSize(845, 680));
     EXPECT_EQ(optionsValue("TMainForm", "Infoold"), QStringLiteral("1024x768"));
     EXPECT_FALSE(form->Panel9->Visible());
 }

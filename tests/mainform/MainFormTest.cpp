@@ -214,19 +214,22 @@ TEST_F(MainWindowFixture, CloseWritesTheExitKeys) {
     }
 }
 
-TEST_F(MainWindowFixture, FailedOptionsWriteRefusesTheCloseAndKeepsTheDocument) {
+TEST_F(MainWindowFixture, AnOptionsFileThatCannotBeWrittenDoesNotHoldTheWindowOpen) {
     create();
     form->show();
     form->RichDoc->InsertText(QStringLiteral("unsaved work"));
     // the options file cannot be written: its name is taken by a folder
     ASSERT_TRUE(QFile::remove(options::OptionsFilePath()));
     ASSERT_TRUE(QDir().mkpath(options::OptionsFilePath()));
+    bool asked = false;
     testsupport::ModalScript script;
-    script.Then([](vcl::TForm& question) { static_cast<TConf_info&>(question).Button2->Click(); });  // "No"
+    script.Then([&](vcl::TForm& question) {
+        asked = true;
+        static_cast<TConf_info&>(question).Button2->Click();  // "No"
+    });
     form->Close();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->RichDoc->GetPlainText(), QStringLiteral("unsaved work"));
-    EXPECT_TRUE(form->DocumentModified());
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(form->isVisible());
     QDir(options::OptionsFilePath()).removeRecursively();
 }
 

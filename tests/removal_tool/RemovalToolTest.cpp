@@ -3,13 +3,20 @@
 
 #include "../associations/RegistryValues.h"
 #include "ScriptedMessageBoxes.h"
+#include "TestEnvironment.h"
 #include "settings/associations/FileAssociations.h"
 #include "settings/associations/StartupRegistration.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace associations;
 using pirrune::TRemovalCore;
@@ -84,26 +91,6 @@ TEST(RemovalTool, AdministratorGetsEveryUserTypeRemovedAndTheDefaultsBack) {
     EXPECT_TRUE(regtest::KeyExists(HKEY::ClassesRoot, kUserTypeProgId));
 }
 
-TEST(RemovalTool, OtherUsersKeepTheirUserTypesButLoseTheBuiltinAssociations) {
-    SetClasses(".txt", "", "txtfile");
-    ToggleBuiltinAssociation(BuiltinTypes()[0], QString(), texts());
-    addUserTypes({"log", "cfg", "dat"});
-
-    int adminAsked = 0;
-    TForm1 form([&] {
-        ++adminAsked;
-        return false;
-    });
-    form.Show();
-    EXPECT_GT(runUntilClosed(form), 0);  // closes once nothing more can be removed
-
-    EXPECT_GT(adminAsked, 0);
-    EXPECT_EQ(ReadUserTypes(), (QStringList{"log", "cfg", "dat"}));
-    EXPECT_EQ(Classes(".dat"), kUserTypeProgId);
-    EXPECT_EQ(Classes(".txt"), "txtfile");
-    EXPECT_FALSE(regtest::KeyExists(HKEY::ClassesRoot, "Orvik.1_txt"));
-}
-
 TEST(RemovalTool, UndoesOnlyTheBuiltinTypesThatAreAssociated) {
     SetClasses(".html", "", "htmlfile");
     SetClasses(".htm", "", "htmfile");
@@ -164,18 +151,136 @@ TEST(RemovalTool, ReadsAndCyclesAlternateOneEntryAtATime) {
     EXPECT_FALSE(core.Finished());
 }
 
-TEST(RemovalTool, ARefusedRemovalEndsTheCycleAndTheToolStillFinishes) {
+TEST(RemovalTool, RefusedWritesAreReportedOnceAndTheToolStillFinishes) {
     SetClasses(".aaa", "", "aaafile");
     addUserTypes({"aaa", "bbb"});
     SetClasses(".aaa", "", "Other.aaa");
+    ToggleBuiltinAssociation(BuiltinTypes()[0], QString(), texts());
     regtest::RefuseClassesRootWrites();
 
     testsupport::ScriptedMessageBoxes boxes;
     TForm1 form([] { return true; });
     form.Show();
     EXPECT_GT(runUntilClosed(form), 0);
-    ASSERT_EQ(boxes.shown.size(), 1u);  // the registry's refusal, in the standard error box
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.toStdString().find("Failed"), std::string::npos);
+    for (const char* left : {".txt", ".aaa", ".bbb"}) EXPECT_TRUE(boxes.shown[0].text.contains(left)) << left;
     EXPECT_EQ(ReadUserTypes(), (QStringList{"aaa", "bbb"}));
+    for (vcl::TTimer* t : {form.Timer1, form.Timer3, form.Timer4, form.Timer7, form.Timer8}) EXPECT_FALSE(t->Enabled());
+}
+
+TEST(RemovalTool, ClosingTheWindowStopsEveryTimer) {
+    addUserTypes({"aaa", "bbb"});
+    TForm1 form([] { return true; });
+    form.Show();
+    form.Timer7->Fire();
+    form.Close();
+    EXPECT_FALSE(form.isVisible());
+    for (vcl::TTimer* t : {form.Timer1, form.Timer3, form.Timer4, form.Timer7, form.Timer8}) EXPECT_FALSE(t->Enabled());
+    form.Timer1->Fire();  // a tick already queued starts nothing
+    EXPECT_FALSE(form.Timer8->Enabled());
+    EXPECT_EQ(ReadUserTypes(), (QStringList{"aaa", "bbb"}));
+}
+
+// The tool run by a user who may write the user's part of the store but not the system
+// part: the test's registry folder is set up by root, and the case below runs in a child
+// process of this program under an unprivileged user id.
+namespace {
+const char* kChildStore = "PIRRUNE_TEST_UNPRIVILEGED_STORE";
+constexpr uid_t kNobody = 65534;
+
+bool chownTo(const QString& path, uid_t uid) { return ::chown(QFile::encodeName(path).constData(), uid, uid) == 0; }
+bool chmodTo(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
+} // namespace
+
+TEST(RemovalToolUnprivileged, DISABLED_ChildRun) {
+    const QString store = qEnvironmentVariable(kChildStore);
+    ASSERT_FALSE(store.isEmpty());
+    qputenv("ORVIK_REGISTRY_DIR", QFile::encodeName(store));
+    ASSERT_FALSE(pirrune::IsAdministrator());
+
+    testsupport::ScriptedMessageBoxes boxes;
+    TForm1 form;  // the real rights test
+    form.Show();
+    EXPECT_GT(runUntilClosed(form), 0);
+    for (vcl::TTimer* t : {form.Timer1, form.Timer3, form.Timer4, form.Timer7, form.Timer8}) EXPECT_FALSE(t->Enabled());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const QString said = boxes.shown[0].text;
+    for (const char* left : {".txt", ".log", ".cfg"}) EXPECT_TRUE(said.contains(left)) << left;
+    EXPECT_FALSE(said.contains(".dat"));
+    EXPECT_FALSE(said.contains("Failed"));
+}
+
+TEST(RemovalToolUnprivileged, DoesTheUsersPartReportsTheRestOnceAndFinishes) {
+    const QString folder = qEnvironmentVariable("ORVIK_REGISTRY_DIR");
+    ToggleBuiltinAssociation(BuiltinTypes()[0], QString(), texts());  // .txt
+    SetClasses(".log", "", "logfile");
+    addUserTypes({"log", "dat", "cfg"});
+    SetClasses(".dat", "", "Other.dat");  // its system part is no longer ours
+    for (const char* ext : {".log", ".dat"}) regtest::Set(HKEY::CurrentUser, kExplorerFileExtsKey + ext, "", "x");
+    const QString classes = folder + "/HKEY_CLASSES_ROOT.reg";
+    const QString user = folder + "/HKEY_CURRENT_USER.reg";
+    ASSERT_TRUE(QFile::exists(classes) && QFile::exists(classes + ".lock") && QFile::exists(user));
+    const QByteArray classesBefore = testsupport::ReadFile(classes);
+
+    const bool root = ::geteuid() == 0;
+    QStringList command;
+    if (root) {
+        // The system part stays root's and read-only; the sticky folder keeps it from being
+        // replaced; the user's part belongs to the user.
+        ASSERT_TRUE(chmodTo(classes, 0644) && chmodTo(classes + ".lock", 0644));
+        ASSERT_TRUE(chownTo(user, kNobody));
+        if (QFile::exists(user + ".lock")) {
+            ASSERT_TRUE(chownTo(user + ".lock", kNobody));
+        }
+        ASSERT_TRUE(chmodTo(folder, 01777));
+        for (QString up = QFileInfo(folder).absolutePath(); up != "/"; up = QFileInfo(up).absolutePath()) {
+            if (!(QFileInfo(up).permissions() & QFileDevice::ExeOther)) {
+                ASSERT_TRUE(chmodTo(up, 0755));
+            }
+        }
+        command << "setpriv" << "--reuid=65534" << "--regid=65534" << "--clear-groups";
+    } else {
+        ASSERT_TRUE(chmodTo(classes, 0444) && chmodTo(classes + ".lock", 0444));
+        if (::access(QFile::encodeName(classes).constData(), W_OK) == 0)
+            GTEST_SKIP() << "the system part of the store stays writable for this user, so a user without "
+                            "the right to it cannot be shown";
+    }
+    QString program = QCoreApplication::applicationFilePath();
+    if (root) {
+        // A copy the other user can run wherever the build folder lies.
+        const QString copy = QFileInfo(folder).absolutePath() + "/removal_tool_child";
+        ASSERT_TRUE(QFile::copy(program, copy));
+        ASSERT_TRUE(chmodTo(copy, 0755));
+        program = copy;
+    }
+    command << program << "--gtest_also_run_disabled_tests"
+            << "--gtest_filter=RemovalToolUnprivileged.DISABLED_ChildRun";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildStore, folder);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (root) env.insert("HOME", folder);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(command.takeFirst(), command);
+    ASSERT_TRUE(child.waitForStarted(10000)) << "cannot start the child run: " << child.errorString().toStdString();
+    if (!child.waitForFinished(120000)) {  // never let a hanging tool hang the suite
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the tool did not finish: " << child.readAll().toStdString();
+    }
+    const QByteArray output = child.readAll();
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+
+    // Read back as the test's own user.
+    EXPECT_EQ(testsupport::ReadFile(classes), classesBefore);
+    EXPECT_EQ(Classes(".txt"), "Orvik.1_txt");
+    EXPECT_EQ(ReadUserTypes(), (QStringList{"log", "cfg"}));
+    EXPECT_FALSE(regtest::KeyExists(HKEY::CurrentUser, kExplorerFileExtsKey + ".dat"));
+    EXPECT_TRUE(regtest::KeyExists(HKEY::CurrentUser, kExplorerFileExtsKey + ".log"));
 }
 
 TEST(RemovalTool, ProgressStepsByTenAndStartsOverPast100) {

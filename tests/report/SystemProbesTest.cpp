@@ -7,8 +7,12 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStorageInfo>
+#include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <pwd.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
@@ -81,9 +85,28 @@ TEST(SystemProbes, ProcessorLevelsAndDriveKindsAreWordedAsTheReportWordsThem) {
     for (const auto& [type, kind] : fileSystems) EXPECT_EQ(DriveKindOfFileSystem(type), kind) << type;
 }
 
-TEST(SystemProbes, DriveLettersAreNoRootsHereAndFoldersAreClassified) {
-    for (const char* drive : {"A:", "B:", "C:", "G:"})
-        EXPECT_EQ(DriveTypeText(QString::fromLatin1(drive)), QStringLiteral("Path does not exists")) << drive;
+TEST(SystemProbes, DriveLettersStandForTheMountedFileSystemsAndFoldersAreClassified) {
+    const QStringList mounts = DataMountPoints();
+    ASSERT_FALSE(mounts.isEmpty()) << "this machine has a file system";
+    for (const QString& mount : mounts) {
+        const QByteArray type = QStorageInfo(mount).fileSystemType();
+        EXPECT_TRUE(type != "proc" && type != "sysfs" && type != "cgroup2" && type != "devpts") << type.constData();
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const int index = letter - 'A';
+        const QString text = DriveTypeText(QStringLiteral("%1:").arg(QLatin1Char(letter)));
+        if (index >= mounts.size()) {
+            EXPECT_EQ(text, QStringLiteral("Path does not exists")) << letter;
+            continue;
+        }
+        // "Fixed / (ext4, 102400 MB)": kind, mount point, type and size.
+        const QStorageInfo volume(mounts[index]);
+        EXPECT_EQ(text, QStringLiteral("%1 %2 (%3, %4)")
+                            .arg(DriveTypeText(mounts[index]), mounts[index], QString::fromLatin1(volume.fileSystemType()),
+                                 MegabytesText(volume.bytesTotal())))
+            << letter;
+    }
+    EXPECT_EQ(DriveTypeText(QStringLiteral("a:")), DriveTypeText(QStringLiteral("A:")));
     EXPECT_EQ(DriveTypeText(QStringLiteral("/no/such/folder")), QStringLiteral("Path does not exists"));
     EXPECT_EQ(DriveTypeText(QString()), QStringLiteral("Path does not exists"));
     EXPECT_NE(DriveTypeText(QStringLiteral("/")), QStringLiteral("Path does not exists"));
@@ -108,26 +131,46 @@ TEST(SystemProbes, ClockTextUsesTheGeneralFormatWithoutGrouping) {
         EXPECT_EQ(CpuClockText(12345.125), QStringLiteral("12345.125"));
         EXPECT_EQ(CpuClockText(3000), QStringLiteral("3000"));
     }
+}
+
+// The measured clock agrees with the clocks the kernel reports for this machine's cores
+// (their current clocks move with the load, the counter runs at the nominal one).
+TEST(SystemProbes, ClockAgreesWithTheKernelsFigures) {
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    double low = 0, high = 0;
+    if (cpuinfo.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : cpuinfo.readAll().split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon < 0 || line.left(colon).trimmed() != "cpu MHz") continue;
+            const double v = line.mid(colon + 1).trimmed().toDouble();
+            if (v <= 0) continue;
+            low = low == 0 ? v : std::min(low, v);
+            high = std::max(high, v);
+        }
+    QFile maxFreq(QStringLiteral("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"));
+    if (maxFreq.open(QIODevice::ReadOnly)) high = std::max(high, maxFreq.readAll().trimmed().toDouble() / 1000.0);
+    if (low == 0) GTEST_SKIP() << "the kernel reports no processor clock here";
     const double mhz = MeasureCpuClock();
-    EXPECT_GT(mhz, 1.0);
-    EXPECT_LT(mhz, 100000.0);
+    EXPECT_GT(mhz, low * 0.5) << "kernel: " << low << " to " << high << " MHz";
+    EXPECT_LT(mhz, high * 1.5) << "kernel: " << low << " to " << high << " MHz";
 }
 
 TEST(SystemProbes, IdentityAndFolders) {
     EXPECT_FALSE(ComputerNameText().isEmpty());
     EXPECT_FALSE(UserNameText().isEmpty());
     EXPECT_FALSE(DefaultLanguageName().isEmpty());
-    EXPECT_EQ(WindowsFolder(), QStringLiteral("n/a"));
-    EXPECT_TRUE(SystemFolder().startsWith('/'));
+    EXPECT_EQ(WindowsFolder(), QString::fromLocal8Bit(getpwuid(geteuid())->pw_dir));
+    EXPECT_EQ(SystemFolder() + '/', testsupport::ProgramFolder());
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(CurrentFolder(), QString::fromLocal8Bit(cwd));
     EXPECT_FALSE(ProcessorLevelText().isEmpty());
 }
 
-TEST(SystemProbes, RegisteredOwnerComesFromTheRegistryStoreOrStaysEmpty) {
+TEST(SystemProbes, RegisteredOwnerComesFromTheRegistryStoreElseTheAccount) {
     OwnerInfo none = RegisteredOwnerInfo();
-    EXPECT_TRUE(none.owner.isEmpty());
+    EXPECT_EQ(none.owner, UserFullName().isEmpty() ? UserNameText() : UserFullName());
+    EXPECT_FALSE(none.owner.isEmpty());
     EXPECT_TRUE(none.organization.isEmpty());
     {
         win::TRegistry reg;
@@ -139,6 +182,20 @@ TEST(SystemProbes, RegisteredOwnerComesFromTheRegistryStoreOrStaysEmpty) {
     const OwnerInfo info = RegisteredOwnerInfo();
     EXPECT_EQ(info.owner, QStringLiteral("Анна"));
     EXPECT_EQ(info.organization, QString());
+}
+
+TEST(SystemProbes, DistributionBuildFromOsReleaseAndTheKernel) {
+    struct Case { const char* text; const char* build; } cases[] = {
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME='Fedora Linux'\nVERSION=\"39 (Workstation Edition)\"\n", "Fedora Linux 39 (Workstation Edition)"},
+        {"PRETTY_NAME=Arch Linux\nBUILD_ID=rolling\n", "Arch Linux build rolling"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseOsRelease(c.text), QString::fromUtf8(c.build)) << c.text;
+    utsname u{};
+    ASSERT_EQ(uname(&u), 0);
+    EXPECT_TRUE(DistributionBuild().contains(QString::fromLocal8Bit(u.release)));
 }
 
 TEST(SystemProbes, ProcessListsHoldThisProcessAndCountEveryIdentifier) {

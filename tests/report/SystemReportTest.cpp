@@ -113,14 +113,19 @@ TEST(SystemReport, TheMachinesOwnReportHasEveryLine) {
     EXPECT_EQ(lines[processes + 2 + count], QString());
     EXPECT_EQ(lines.indexOf(QStringLiteral("Addition #2")), processes + 3 + count);
     EXPECT_TRUE(lines.contains(QStringLiteral(" Platform: Linux")));
-    EXPECT_TRUE(lines.contains(QStringLiteral(" Drive A: Path does not exists")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" Drive A: ") + DriveTypeText(QStringLiteral("A:"))));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" Win Dir: ") + WindowsFolder()));
+    EXPECT_FALSE(lines.contains(QStringLiteral(" Win Dir: n/a")));
+    EXPECT_FALSE(lines.contains(QStringLiteral(" Build Lab: ")));  // the distribution's build is there
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral(" Drive C: size: ")));
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" MB")));
 }
 
 TEST(SystemReport, RegistryValuesComeFromTheNtKeyOfTheStore) {
     TMachineProbes machine;
-    EXPECT_EQ(machine.CurrentVersionValue(QStringLiteral("BuildLab")), QString());
+    // Without the values: what the system itself tells.
+    EXPECT_EQ(machine.CurrentVersionValue(QStringLiteral("BuildLab")), DistributionBuild());
+    EXPECT_EQ(machine.CurrentVersionValue(QStringLiteral("RegisteredOwner")), RegisteredOwnerInfo().owner);
     {
         win::TRegistry reg;
         reg.RootKey = win::HKEY::LocalMachine;

@@ -163,13 +163,15 @@ TEST_F(OptionsEditorFixture, AnimationChoiceKeepsItsOwnKey) {
     EXPECT_TRUE(again->Box(QStringLiteral("SeSkinRadioButton6"))->Checked());
 }
 
-TEST_F(OptionsEditorFixture, BadNumberStopsApplyWithTheConversionError) {
+TEST_F(OptionsEditorFixture, BadNumberStopsApplyBeforeAnythingIsWritten) {
     auto d = open();
     d->Control(QStringLiteral("Edit58"))->SetCaption(QString());
     d->Box(QStringLiteral("avt"))->SetChecked(true);
-    EXPECT_THROW(d->SeSkinButton1Click(nullptr), vcl::Exception);
+    EXPECT_THROW(d->SeSkinButton1Click(nullptr), vcl::EAbort);
     EXPECT_EQ(stored("Chick", "avto"), QStringLiteral("<none>"));
-    EXPECT_EQ(stored("Chick", "DeltaHue"), QStringLiteral("0"));
+    EXPECT_EQ(stored("Chick", "DeltaHue"), QStringLiteral("<none>"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("0..250"))) << boxes.shown[0].text.toStdString();
 }
 
 TEST_F(OptionsEditorFixture, OkWithARestartChangeShowsTheNoticeOnce) {

@@ -126,7 +126,6 @@ TEST(SettingsOptionsModel, ProtectionStatusByTheFiveBoxes) {
 TEST(SettingsOptionsModel, RestartMarks) {
     win::TIniFile ini(path());
     ini.WriteInteger(QStringLiteral("Chick"), QStringLiteral("Sek_Dir"), 0);
-    ini.WriteInteger(QStringLiteral("porametr"), QStringLiteral("fontind.ItemIndex"), 395);
     const PageValues unchanged = ReadPageValues(ini, {});
     const RestartInputs inputs{true, true};
     RestartMarks m = CheckRestart(ini, unchanged, inputs);
@@ -136,8 +135,9 @@ TEST(SettingsOptionsModel, RestartMarks) {
     struct Case { const char* control; const char* value; bool restart; bool font; } cases[] = {
         {"CheckBox8", "1", true, false},  {"CheckBox9", "1", true, false},  {"CheckBox4", "0", true, false},
         {"CheckBox5", "0", true, false},  {"CheckBox15", "0", true, false}, {"CheckBox14", "1", true, false},
-        {"CheckBox23", "0", true, false}, {"TeGroupBox1", "1", true, false}, {"fontind", "12", true, true},
-        {"SeSkinEdit14", "Dictionary\\Other.adt", false, true},  // font index still 395
+        {"CheckBox23", "0", true, false}, {"TeGroupBox1", "1", true, false},
+        {"fontind", "12", false, false},  // the index alone says nothing: it follows the installed fonts
+        {"fontind.Text", "Courier", true, true}, {"SeSkinEdit14", "Dictionary\\Other.adt", true, true},
         {"avt", "1", false, false},
     };
     for (const auto& c : cases) {
@@ -149,11 +149,37 @@ TEST(SettingsOptionsModel, RestartMarks) {
     }
 }
 
-TEST(SettingsOptionsModel, MissingSekDirMarksARestartOnce) {
+TEST(SettingsOptionsModel, AnEmptyFileReadAndComparedMarksNothing) {
     const win::TIniFile ini(path());
     PageValues v = ReadPageValues(ini, {});
-    v[QStringLiteral("fontind")] = QStringLiteral("395");
-    EXPECT_TRUE(CheckRestart(ini, v, {true, true}).restart);  // shown 0, compared with 1
+    v[QStringLiteral("fontind")] = QStringLiteral("-1");  // "Arial" not installed
+    const RestartMarks m = CheckRestart(ini, v, {true, true});
+    EXPECT_FALSE(m.restart);
+    EXPECT_FALSE(m.fontOrThesaurus);
+}
+
+TEST(SettingsOptionsModel, NumberFieldsOutsideTheirRangeAreFound) {
+    const win::TIniFile ini(path());
+    const PageValues good = ReadPageValues(ini, {});
+    EXPECT_EQ(FirstBadField(good), nullptr);
+    struct Case { const char* control; const char* text; } cases[] = {
+        {"Edit70", "abc"}, {"Edit70", "99999999999"}, {"Edit70", "9999"}, {"Edit70", "150001"},
+        {"SeSkinEdit11", "-100"}, {"SeSkinEdit11", "21"}, {"Edit40", ""}, {"Edit40", "41212"},
+        {"Edit39", "251"}, {"Edit58", " 5"}, {"SeSkinEdit16", "11"}, {"SeSkinEdit16", "0"}, {"FontSize", "x"},
+        {"SeSkinEdit13", "$10"},
+    };
+    for (const Case& c : cases) {
+        PageValues v = good;
+        v[QString::fromLatin1(c.control)] = QString::fromLatin1(c.text);
+        const FieldRange* bad = FirstBadField(v);
+        ASSERT_NE(bad, nullptr) << c.control << " " << c.text;
+        EXPECT_STREQ(bad->control, c.control);
+    }
+    PageValues edges = good;
+    edges[QStringLiteral("Edit70")] = QStringLiteral("10000");
+    edges[QStringLiteral("SeSkinEdit16")] = QStringLiteral("10");
+    edges[QStringLiteral("Edit40")] = QStringLiteral("0");
+    EXPECT_EQ(FirstBadField(edges), nullptr);
 }
 
 TEST(SettingsDialogTexts, MissingLanguageFileGivesTheBuiltInTexts) {

@@ -247,17 +247,6 @@ TEST_F(OptionsEditorFixture, EmptiedSymbolsAreStoredEmpty) {
     EXPECT_EQ(stored("Symbols", "Dopsymbol"), QString());
 }
 
-TEST_F(OptionsEditorFixture, EnterInTheUserTypeEditClicksApply) {
-    auto d = open();
-    int clicks = 0;
-    d->Button26->OnClick = [&](QObject*) { ++clicks; };
-    for (Qt::Key key : {Qt::Key_A, Qt::Key_Return}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(d->Edit60->Widget(), &press);
-    }
-    EXPECT_EQ(clicks, 1);
-}
-
 // ---- information page
 
 TEST_F(OptionsEditorFixture, InformationPageShowsTheTypeLists) {

@@ -1,7 +1,8 @@
 #pragma once
 // A main window over a companion library of the test's choice, with the type lists the test
-// writes; the open dialog answers with the file the test names. Only for tests that link
-// the main program.
+// writes; the file dialogs answer with the file the test names in `chosen`. Only for tests
+// that link the main program.
+#include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "UserActions.h"
 #include "main/CompanionLibrary.h"
@@ -20,6 +21,14 @@ struct DocumentWindowFixture : ::testing::Test {
     std::unique_ptr<TMainForm> form;
     QTemporaryDir docs;
     QString chosen;
+    struct ChosenFile : ScriptedDialogs {
+        explicit ChosenFile(const QString& chosen) : chosen_(chosen) {}
+        std::optional<QString> ChooseFile(QWidget* parent, const vcl::FileDialogRequest& r) override {
+            everyFile = chosen_;
+            return ScriptedDialogs::ChooseFile(parent, r);
+        }
+        const QString& chosen_;
+    } files{chosen};
 
     // Installs the library, the language files and the type lists ("Bases/..." and their
     // content), then makes the window.
@@ -28,10 +37,6 @@ struct DocumentWindowFixture : ::testing::Test {
         InstallLanguageFiles();
         for (const auto& [file, content] : typeLists) WriteProgramFile(QString::fromUtf8(file), content);
         form = std::make_unique<TMainForm>();
-        form->BrowseForFileName = [this](QString& name, const QString&, const QString&, const QString&) {
-            name = chosen;
-            return !chosen.isEmpty();
-        };
     }
     void TearDown() override {
         form.reset();

@@ -24,6 +24,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,6 +38,9 @@ void copyTree(const QString& from, const QString& to) {
         const QString source = it.next();
         const QString relative = QDir(from).relativeFilePath(source);
         if (relative == QLatin1String("orvik")) continue;  // the tests are the program
+        // A fresh install: nothing a run of the program left in the built folder.
+        if (relative == QLatin1String("Options_Orvik.1.ini") || relative.startsWith(QLatin1String("OrvikError_")))
+            continue;
         const QString target = to + relative;
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
@@ -115,7 +119,9 @@ void Journey::settle() {
 
 bool Journey::Close() {
     if (!form_) return true;
-    form_->close();
+    // The window system's close request, as the title-bar button sends it.
+    if (QWindow* handle = form_->windowHandle(); handle && handle->handle()) handle->close();
+    else form_->close();
     Idle();
     if (form_->isVisible()) return false;
     form_.reset();
@@ -216,11 +222,20 @@ QWidget* Journey::Widget(const QString& objectName) const {
     return nullptr;
 }
 
-void Journey::Click(const QString& objectName) {
+QWidget* Journey::usable(const QString& objectName) const {
     QWidget* w = Widget(objectName);
-    if (!w) return ADD_FAILURE() << "no visible control named " << objectName.toStdString();
-    if (!w->isEnabled()) return ADD_FAILURE() << objectName.toStdString() << " is disabled";
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    if (!w) ADD_FAILURE() << "no visible control named " << objectName.toStdString();
+    else if (!w->isEnabled()) ADD_FAILURE() << objectName.toStdString() << " is disabled";
+    return w && w->isEnabled() ? w : nullptr;
+}
+
+void Journey::Click(const QString& objectName) {
+    if (QWidget* w = usable(objectName)) QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    Idle();
+}
+
+void Journey::DoubleClick(const QString& objectName) {
+    if (QWidget* w = usable(objectName)) QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     Idle();
 }
 
@@ -257,6 +272,14 @@ void Journey::Type(const QString& text) {
     activate();
     editor->setFocus();
     QTest::keyClicks(editor, text);
+    Idle();
+}
+
+void Journey::TypeInto(const QString& objectName, const QString& text) {
+    QWidget* w = usable(objectName);
+    if (!w) return;
+    w->setFocus();
+    QTest::keyClicks(w, text);
     Idle();
 }
 

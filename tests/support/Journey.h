@@ -43,9 +43,12 @@ public:
     void Menu(const QString& objectName);
     // A visible, enabled widget by object name, clicked with the mouse.
     void Click(const QString& objectName);
+    void DoubleClick(const QString& objectName);
     void Key(const QKeySequence& keys);
     // Typed into the visible editor.
     void Type(const QString& text);
+    // Typed into a visible, enabled field of the window or its dialogs, by object name.
+    void TypeInto(const QString& objectName, const QString& text);
     // Pumps events for at least ms milliseconds.
     void Idle(int ms = 50);
     // File > Open with the open dialog answered by path.
@@ -75,6 +78,8 @@ public:
 
 private:
     void settle();
+    // The visible, enabled widget of that name; fails the test and answers null otherwise.
+    QWidget* usable(const QString& objectName) const;
     void activate();
     QAction* reachableAction(const QString& objectName) const;
     void watch();

@@ -22,9 +22,12 @@ public:
 
     std::vector<vcl::FileDialogRequest> requests;
     int unanswered = 0;  // dialogs that found no scripted answer (they cancel)
+    // When set, every file dialog without a scripted answer picks this file.
+    QString everyFile;
 
     std::optional<QString> ChooseFile(QWidget*, const vcl::FileDialogRequest& r) override {
         requests.push_back(r);
+        if (files_.empty() && !everyFile.isEmpty()) return everyFile;
         return take(files_);
     }
     std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return take(colors_); }
@@ -37,9 +40,11 @@ private:
             ++unanswered;
             return std::nullopt;
         }
-        auto a = queue.front();
+        const bool answered = queue.front().has_value();
+        T value = answered ? *queue.front() : T();
         queue.pop_front();
-        return a;
+        if (!answered) return std::nullopt;
+        return value;
     }
     std::deque<std::optional<QString>> files_;
     std::deque<std::optional<QColor>> colors_;

@@ -152,4 +152,19 @@ TEST(CodePageGuess, FilesAndTheRtfPane) {
     EXPECT_EQ(CodePagePaneWidth(QStringLiteral("KOI8")), 35);
 }
 
+TEST(CodePageConversion, CharactersOutsideWindows1251AreNeverNarrowed) {
+    const QString han = QStringLiteral("\u4E2D");
+    // to UTF-8 as themselves, and back
+    const QString utf8 = ConvertCodePage(12, QStringLiteral("Ж") + han + QStringLiteral("x"));
+    EXPECT_EQ(text::ToCp1251(utf8), bytes({0xD0, 0x96, 0xE4, 0xB8, 0xAD, 'x'}));
+    EXPECT_EQ(ConvertCodePage(6, utf8), QStringLiteral("Ж") + han + QStringLiteral("x"));
+    // the table conversions leave them where they are
+    for (int code = kFirstConversion; code <= kLastConversion; ++code) {
+        if (code == 6 || code == 12) continue;
+        const QString out = ConvertCodePage(code, QStringLiteral("a") + han + QStringLiteral("b"));
+        EXPECT_EQ(out, QStringLiteral("a") + han + QStringLiteral("b")) << code;
+    }
+    EXPECT_EQ(ConvertCodePage(7, QStringLiteral("Ж") + han), text::FromCp1251(bytes({0x86})) + han);
+}
+
 } // namespace

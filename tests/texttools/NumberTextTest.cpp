@@ -82,6 +82,21 @@ TEST(RomanNumerals, IntegerReading) {
     }
 }
 
+TEST(RomanNumerals, TheCommandTakesNumbersUpToItsBoundOnly) {
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {{"999999", true}, {"4000", true}, {"0", true}, {"-3", true},
+                 {"1000000", false}, {"2147483647", false}, {"12a", false}};
+    for (const auto& c : cases) {
+        long long v = -1;
+        EXPECT_EQ(ParseRomanCandidate(QString::fromLatin1(c.text), v), c.ok) << c.text;
+    }
+    long long largest = 0;
+    ASSERT_TRUE(ParseRomanCandidate(u"999999", largest));
+    EXPECT_LT(IntToRoman(largest).size(), 1100);  // the text stays short enough to lay out at once
+}
+
 TEST(WordCount, RunsBetweenBlanks) {
     const struct {
         const char* text;

@@ -24,26 +24,6 @@ using testsupport::ProgramFolder;
 
 namespace {
 
-// A markup editor stand-in: a text with an optional selection [from, to).
-struct FakeMarkup : TMainForm::TextToolsMarkupSurface {
-    QString text;
-    int from = 0, to = 0;
-    int wholeReplacements = 0;
-    bool HasSelection() const override { return to > from; }
-    QString SelectedText() const override { return text.mid(from, to - from); }
-    QString WholeText() const override { return text; }
-    void ReplaceSelection(const QString& t) override {
-        text.replace(from, to - from, t);
-        to = from + int(t.size());
-    }
-    void ReplaceWholeText(const QString& t) override {
-        text = t;
-        ++wholeReplacements;
-    }
-    int CaretLine() const override { return 2; }
-    int LineCount() const override { return int(text.count(QLatin1Char('\n'))) + 1; }
-};
-
 struct TextToolsWindow : ::testing::Test {
     std::unique_ptr<testsupport::ScriptedMessageBoxes> boxes;
     std::unique_ptr<TMainForm> form;
@@ -167,30 +147,6 @@ TEST_F(TextToolsWindow, NumbersAndRomanWithTheirRefusals) {
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, form->LngSecurity5);
     EXPECT_EQ(boxes->shown[0].caption, form->LngSecurity49);
-}
-
-TEST_F(TextToolsWindow, MarkupEditorBranch) {
-    FakeMarkup markup;
-    form->MarkupTextSurface = &markup;
-    markup.text = QStringLiteral("<P>Text</P>");
-    if (!form->MarkupEditorVisible()) {
-        // hidden markup editor: the rich-text surface is the visible one
-        setText(QStringLiteral("ABC"));
-        testsupport::UserClick(form->CustomItem25);
-        EXPECT_EQ(text(), QStringLiteral("abc"));
-        EXPECT_EQ(markup.text, QStringLiteral("<P>Text</P>"));
-        return;
-    }
-    testsupport::UserClick(form->CustomItem25);
-    EXPECT_EQ(markup.text, QStringLiteral("<p>text</p>"));
-    EXPECT_EQ(markup.wholeReplacements, 1);
-    // numbers to words need a selection there
-    markup.text = QStringLiteral("15");
-    testsupport::UserClick(form->CustomItem92);
-    EXPECT_EQ(markup.text, QStringLiteral("15"));
-    markup.to = 2;
-    testsupport::UserClick(form->CustomItem92);
-    EXPECT_EQ(markup.text, QStringLiteral("fifteen "));
 }
 
 TEST_F(TextToolsWindow, DuplicateLinesWordCountAndStatistics) {

@@ -234,13 +234,15 @@ TEST_F(SkinsPage, MenuShadowIsStoredAtOnce) {
     c("Edit40")->SetCaption(QStringLiteral("7"));
     EXPECT_EQ(host.PopupOptions(QStringLiteral("SeSkinPopupMenu1")).ShadowSize, 7);
     EXPECT_EQ(host.PopupOptions(QStringLiteral("TePopupMenu3")).ShadowSize, 7);
-    // An emptied box: the conversion error goes up, nothing is stored.
-    EXPECT_THROW(c("Edit40")->SetCaption(QString()), vcl::Exception);
-    EXPECT_EQ(stored("MenuSadow"), QStringLiteral("7"));
-    EXPECT_EQ(c("Edit40")->Caption(), QString());
+    // An emptied box or a size out of range is still being typed: nothing is stored.
+    for (const char* typed : {"", "41", "-1"}) {
+        EXPECT_NO_THROW(c("Edit40")->SetCaption(QString::fromLatin1(typed)));
+        EXPECT_EQ(stored("MenuSadow"), QStringLiteral("7"));
+        EXPECT_EQ(c("Edit40")->Caption(), QString::fromLatin1(typed));
+    }
 }
 
-TEST_F(SkinsPage, NumberBoxesTakeDigitsAndTheDecimalSeparatorOnly) {
+TEST_F(SkinsPage, NumberBoxesTakeDigitsAndTheDecimalSeparatorAndStillEdit) {
     open();
     for (const char* name : {"Edit39", "Edit58", "Edit40"}) {
         auto* edit = qobject_cast<QLineEdit*>(c(name)->Widget());
@@ -253,8 +255,10 @@ TEST_F(SkinsPage, NumberBoxesTakeDigitsAndTheDecimalSeparatorOnly) {
         };
         type(Qt::Key_A, QStringLiteral("a"));
         type(Qt::Key_Minus, QStringLiteral("-"));
-        type(Qt::Key_Backspace, QStringLiteral("\b"));
         EXPECT_EQ(edit->text(), QStringLiteral("5")) << name;
+        type(Qt::Key_Backspace, QStringLiteral("\b"));  // Backspace edits
+        EXPECT_EQ(edit->text(), QString()) << name;
+        type(Qt::Key_5, QStringLiteral("5"));
         type(Qt::Key_7, QStringLiteral("7"));
         type(0, QLocale().decimalPoint());
         EXPECT_EQ(edit->text(), QStringLiteral("57") + QLocale().decimalPoint()) << name;

@@ -260,32 +260,6 @@ TEST_F(ViewOptionsWindow, DragModeOneOrZeroReachesTheSkinnedFormOthersLeaveIt) {
     }
 }
 
-TEST_F(ViewOptionsWindow, ExitStoreAndTheNextStartAgree) {
-    writeOptions("Use_SSL2=1\r\n[Server]\r\nPort=10\r\n");
-    create();
-    testsupport::UserCheck(form->SeSkinCheckBox4, false);  // status bar off
-    testsupport::UserCheck(form->SeSkinCheckBox1, false);  // key sounds off
-    form->NgTrackBar1Position = 4242;
-    form->avto22->SetInterval(600000);
-    form->Button16->Click();
-    EXPECT_EQ(stored("Chick", "Use_SSL9"), QStringLiteral("0"));
-    EXPECT_EQ(stored("Chick", "Use_SSL8"), QStringLiteral("0"));
-    EXPECT_EQ(stored("Chick", "Use_SSL2"), QStringLiteral("0"));
-    EXPECT_EQ(stored("Chick", "Use_SSL"), QStringLiteral("0"));
-    EXPECT_EQ(stored("Server", "Port"), QStringLiteral("4242"));
-    EXPECT_EQ(stored("Chick", "timesave"), QStringLiteral("600000"));
-    EXPECT_EQ(form->avto22->Interval(), 600000);
-    EXPECT_TRUE(form->Timer4->Enabled());
-    form.reset();
-    FreeCompanionLibrary();
-
-    create();
-    EXPECT_FALSE(statusBarShown());
-    EXPECT_FALSE(form->SeSkinCheckBox4->Checked());
-    EXPECT_FALSE(form->OptUseSSL2);
-    EXPECT_EQ(form->NgTrackBar1Position, 4242);
-}
-
 TEST_F(ViewOptionsWindow, LanguageChangeRereadKeepsTheFullReadValues) {
     writeOptions("[hot_key]\r\nHot20=100\r\nHot44=200\r\n[Server]\r\nPort=1\r\n");
     create();

@@ -11,6 +11,7 @@
 #include "win/Registry.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,63 @@ TEST_F(Wizard, APageThatCannotBeWrittenKeepsTheWindowOpenAndTheHandOverUntouched
     EXPECT_TRUE(w->isVisible());
     w->close();
     EXPECT_EQ(WabName(), QStringLiteral("No"));
+}
+
+TEST_F(Wizard, AnExistingPageIsReplacedOnlyWhenTheUserSaysYes) {
+    const QByteArray own(411, 'x');
+    testsupport::WriteFile(DefaultPage(), own);
+    win::TIniFile(OptionsPath()).WriteString("WAB", "WabName", "before");
+    testsupport::ScriptedMessageBoxes boxes;
+    boxes.Answer(vcl::IDNO);
+    boxes.Answer(vcl::IDYES);
+    auto w = Open();
+
+    testsupport::UserClick(w->Button1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].Buttons(), unsigned(vcl::MB_YESNO));
+    EXPECT_TRUE(boxes.shown[0].text.contains(DefaultPage())) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(ReadFile(DefaultPage()), own);
+    EXPECT_EQ(WabName(), QStringLiteral("before"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->Done);
+
+    testsupport::UserClick(w->Button1);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(ReadFile(DefaultPage()), vaskel::web::WebPageBytes({}));
+    EXPECT_EQ(WabName(), DefaultPage());
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(Wizard, TheThemeComesFromTheOptions) {
+    win::TIniFile options(OptionsPath());
+    options.WriteString("Chick", "ThemeBuilding", "Flat");
+    options.WriteString("Chick", "Certificate", "Skins\\cool 21.xskn");
+    options.WriteInteger("Chick", "DeltaHue", 40);
+    {
+        auto w = Open();
+        EXPECT_EQ(w->TeThemeEngine1.ThemeBuilding(), QStringLiteral("Flat"));
+        EXPECT_EQ(w->TeThemeEngine1.ThemeName(), QStringLiteral("Flat"));
+        EXPECT_EQ(w->TeThemeEngine1.DeltaHue(), 40);
+        EXPECT_TRUE(w->TeThemeEngine1.Skins(w.get()));
+        EXPECT_TRUE(w->TeThemeEngine1.ThemeFile().isEmpty());  // a built-in theme needs no skin file
+    }
+    // "No theme": the skin file named by "Certificate".
+    QDir().mkpath(testsupport::ProgramFolder() + "Skins");
+    ASSERT_TRUE(QFile::copy(testsupport::BuiltProgramFolder() + "Skins/cool 21.xskn",
+                            testsupport::ProgramFolder() + "Skins/cool 21.xskn"));
+    options.WriteString("Chick", "ThemeBuilding", "No theme");
+    {
+        auto w = Open();
+        EXPECT_EQ(w->TeThemeEngine1.ThemeFile(), QStringLiteral("Skins\\cool 21.xskn"));
+        EXPECT_TRUE(w->TeThemeEngine1.Palette().has_value());
+    }
+    // A skin that is not there leaves the wizard plain and working.
+    options.WriteString("Chick", "Certificate", "Skins\\missing.xskn");
+    options.WriteString("Chick", "ThemeBuilding", "Unknown theme");
+    auto w = Open();
+    EXPECT_TRUE(w->TeThemeEngine1.ThemeFile().isEmpty());
+    EXPECT_FALSE(w->TeThemeEngine1.Palette().has_value());
+    EXPECT_EQ(w->Namehtml->Text(), DefaultPage());
 }
 
 TEST_F(Wizard, WithoutTheFolderValueTheDefaultNameIsBare) {

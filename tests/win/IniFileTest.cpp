@@ -265,3 +265,33 @@ TEST(IniDocument, ParseSerializeKeepsEveryByte) {
 }
 
 } // namespace
+
+TEST(IniFile, WriteBatchWritesTheFileOnceAtCommit) {
+    writeIni("[Chick]\r\nkeep=1\r\nold=1\r\n");
+    {
+        win::TIniWriteBatch batch(iniPath());
+        TIniFile ini(iniPath());
+        ini.WriteString(QStringLiteral("Chick"), QStringLiteral("old"), QStringLiteral("2"));
+        {
+            win::TIniWriteBatch inner(iniPath());  // joins the outer one
+            TIniFile(iniPath()).WriteString(QStringLiteral("New"), QStringLiteral("k"), QStringLiteral("v"));
+            inner.Commit();
+        }
+        // Every accessor reads what is gathered; the file is as it was.
+        EXPECT_EQ(TIniFile(iniPath()).ReadString(QStringLiteral("Chick"), QStringLiteral("old"), QString()), QStringLiteral("2"));
+        EXPECT_EQ(TIniFile(iniPath()).ReadString(QStringLiteral("New"), QStringLiteral("k"), QString()), QStringLiteral("v"));
+        EXPECT_EQ(readIni(), QByteArray("[Chick]\r\nkeep=1\r\nold=1\r\n"));
+        batch.Commit();
+    }
+    EXPECT_EQ(readIni(), QByteArray("[Chick]\r\nkeep=1\r\nold=2\r\n\r\n[New]\r\nk=v\r\n"));
+}
+
+TEST(IniFile, WriteBatchWithoutCommitWritesNothing) {
+    writeIni("[Chick]\r\nold=1\r\n");
+    {
+        win::TIniWriteBatch batch(iniPath());
+        TIniFile(iniPath()).WriteString(QStringLiteral("Chick"), QStringLiteral("old"), QStringLiteral("2"));
+    }
+    EXPECT_EQ(readIni(), QByteArray("[Chick]\r\nold=1\r\n"));
+    EXPECT_EQ(TIniFile(iniPath()).ReadString(QStringLiteral("Chick"), QStringLiteral("old"), QString()), QStringLiteral("1"));
+}

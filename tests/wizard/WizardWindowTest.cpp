@@ -198,7 +198,8 @@ TEST_F(WizardWindow, PreviewWritesTheCopyAndHandsItToTheBrowser) {
     EXPECT_EQ(libraryCalls("FakeShowCalls"), 1);
     EXPECT_EQ(libraryCalls("FakeFreeCalls"), 1);
     EXPECT_EQ(handedOver, doc("Temp_a.htm"));
-    EXPECT_EQ(copyAtCall, text::ToCp1251(QStringLiteral("<p>один</p>\r\n<p>two</p>")));
+    // Nothing declared: UTF-8 under a byte-order mark, which every browser reads.
+    EXPECT_EQ(copyAtCall, "\xEF\xBB\xBF" + QStringLiteral("<p>один</p>\r\n<p>two</p>").toUtf8());
     EXPECT_EQ(form->BrowserTempFile, doc("Temp_a.htm"));
     EXPECT_FALSE(autosaveDuringCall);
     EXPECT_TRUE(form->avto22->Enabled());
@@ -217,25 +218,52 @@ TEST_F(WizardWindow, UntitledPreviewWritesTheCopyButHandsNo) {
     EXPECT_EQ(handedOver, QStringLiteral("No"));
     const QString copy = ProgramFolder() + "Temp_" + form->LngSpelling21;
     EXPECT_EQ(form->BrowserTempFile, copy);
-    EXPECT_EQ(testsupport::ReadFile(copy), QByteArray("<h1>"));
+    EXPECT_EQ(testsupport::ReadFile(copy), QByteArray("\xEF\xBB\xBF<h1>"));
+}
+
+// A file of the copy's name that the user has is never written over; the copy keeps the
+// page's declared encoding.
+TEST_F(WizardWindow, PreviewCopyTakesAFreeNameInThePagesEncoding) {
+    const QByteArray users(411, 'u');
+    testsupport::WriteFile(doc("Temp_a.htm"), users);
+    const QString page = QStringLiteral("<meta charset=\"koi8-r\"><p>Привет</p>");
+    const QString path = doc("a.htm");
+    testsupport::WriteFile(path, text::ToCp1251(page));
+    open(path);
+    ASSERT_TRUE(form->MarkupEditorVisible());
+    QString handedOver;
+    browserAction = [&] { handedOver = wab("WabBrName"); };
+    testsupport::UserClick(form->SeSkinSpeedButton66);
+    EXPECT_EQ(handedOver, doc("Temp_a_2.htm"));
+    EXPECT_EQ(testsupport::ReadFile(doc("Temp_a.htm")), users);
+    EXPECT_EQ(testsupport::ReadFile(doc("Temp_a_2.htm")),
+              QByteArray("<meta charset=\"koi8-r\"><p>\xF0\xD2\xC9\xD7\xC5\xD4</p>"));
+
+    // The next preview writes over its own copy and takes no further name.
+    testsupport::UserClick(form->SeSkinSpeedButton66);
+    EXPECT_EQ(handedOver, doc("Temp_a_2.htm"));
+    EXPECT_FALSE(QFile::exists(doc("Temp_a_3.htm")));
+    EXPECT_EQ(testsupport::ReadFile(doc("Temp_a.htm")), users);
 }
 
 TEST_F(WizardWindow, CopyGoesToTheProgramFolderWhenTheDocumentFolderTakesNone) {
-    const QString path = doc("a.htm");
-    openMarkup(path, "<p>");
-    ASSERT_TRUE(QDir(docs.path()).mkdir("Temp_a.htm"));  // no file can be written there
+    ASSERT_TRUE(QDir(docs.path()).mkdir("sub"));
+    openMarkup(doc("sub/a.htm"), "<p>");
+    ASSERT_TRUE(QDir(doc("sub")).removeRecursively());  // no file can be written there now
     QString handedOver;
     browserAction = [&] { handedOver = wab("WabBrName"); };
     testsupport::UserClick(form->SeSkinSpeedButton66);
     EXPECT_EQ(handedOver, ProgramFolder() + "Temp_a.htm");
-    EXPECT_EQ(testsupport::ReadProgramFile("Temp_a.htm"), QByteArray("<p>"));
-    EXPECT_TRUE(QFileInfo(doc("Temp_a.htm")).isDir());
+    EXPECT_EQ(testsupport::ReadProgramFile("Temp_a.htm"), QByteArray("\xEF\xBB\xBF<p>"));
 }
 
 TEST_F(WizardWindow, CopyThatNoFolderTakesReachesTheExceptionEvent) {
-    openMarkup(doc("a.htm"), "<p>");
-    ASSERT_TRUE(QDir(docs.path()).mkdir("Temp_a.htm"));
+    ASSERT_TRUE(QDir(docs.path()).mkdir("sub"));
+    openMarkup(doc("sub/a.htm"), "<p>");
+    ASSERT_TRUE(QDir(doc("sub")).removeRecursively());
+    // Every name the copy could take in the program folder is in use.
     ASSERT_TRUE(QDir(ProgramFolder()).mkdir("Temp_a.htm"));
+    for (int n = 2; n <= 1000; ++n) ASSERT_TRUE(QDir(ProgramFolder()).mkdir(QStringLiteral("Temp_a_%1.htm").arg(n)));
     testsupport::ScriptedMessageBoxes boxes;
     setWab("WabBrName", "No");
     testsupport::UserClick(form->SeSkinSpeedButton66);
@@ -294,7 +322,8 @@ TEST_F(WizardWindow, OpenInBrowserHandsTheCopyToTheShell) {
         EXPECT_EQ(call.what, QStringLiteral("open"));
         EXPECT_EQ(call.target, doc("Temp_page.html"));
     }
-    EXPECT_EQ(testsupport::ReadFile(doc("Temp_page.html")), QByteArray("<p>x</p>\r\n"));
+    EXPECT_EQ(testsupport::ReadFile(doc("Temp_page.html")), QByteArray("\xEF\xBB\xBF<p>x</p>\r\n"));
+    EXPECT_FALSE(QFile::exists(doc("Temp_page_2.html")));  // the second run wrote over its own copy
     EXPECT_TRUE(form->BrowserTempFile.isEmpty());  // not the preview's copy: never deleted
     EXPECT_EQ(libraryCalls("FakeShowCalls"), 0);
 }

@@ -150,27 +150,50 @@ QString Utf8ToWide(QByteArrayView bytes) {
     return out;
 }
 
-QString ConvertCodePage(int code, const QString& text, const Progress& progress) {
-    const QByteArray bytes = text::ToCp1251(text);
-    QByteArray out;
-    switch (code) {
-    case 1: out = ApplyTable(CodeTable::Dos866ToWin1251, bytes, progress); break;
-    case 2:
-        out = ApplyTable(CodeTable::Dos866ToWin1251, ApplyTable(CodeTable::Koi8RToDos866, bytes, progress), progress);
-        break;
-    case 3: out = ApplyTable(CodeTable::IsoToWin1251, bytes, progress); break;
-    case 4: out = ApplyTable(CodeTable::MacToWin1251, bytes, progress); break;
-    case 5: out = ApplyTable(CodeTable::Koi8UToWin1251, bytes, progress); break;
-    case 6: return Utf8ToWide(bytes);
-    case 7: out = ApplyTable(CodeTable::Win1251ToDos866, bytes, progress); break;
-    case 8: out = ApplyTable(CodeTable::Win1251ToKoi8R, bytes, progress); break;
-    case 9: out = ApplyTable(CodeTable::Win1251ToIso, bytes, progress); break;
-    case 10: out = ApplyTable(CodeTable::Win1251ToMac, bytes, progress); break;
-    case 11: out = ApplyTable(CodeTable::Win1251ToKoi8U, bytes, progress); break;
-    case 12: out = WideToUtf8(text::FromCp1251(bytes)); break;
-    default: return text;
+QString ThroughCp1251(const QString& text, const std::function<QString(const QByteArray&)>& convert,
+                      const std::function<QString(const QString&)>& outside) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        unsigned char byte = 0;
+        const bool fits = text::CharToCp1251(text.at(i), byte);
+        qsizetype j = i + 1;
+        while (j < text.size() && text::CharToCp1251(text.at(j), byte) == fits) ++j;
+        const QString part = text.mid(i, j - i);
+        out += fits ? convert(text::ToCp1251(part)) : (outside ? outside(part) : part);
+        i = j;
     }
-    return text::FromCp1251(out);
+    return out;
+}
+
+QString ConvertCodePage(int code, const QString& text, const Progress& progress) {
+    if (code < kFirstConversion || code > kLastConversion) return text;
+    const auto table = [&](std::initializer_list<CodeTable> tables) {
+        return [&progress, tables](const QByteArray& bytes) {
+            QByteArray out = bytes;
+            for (CodeTable t : tables) out = ApplyTable(t, out, progress);
+            return text::FromCp1251(out);
+        };
+    };
+    switch (code) {
+    case 1: return ThroughCp1251(text, table({CodeTable::Dos866ToWin1251}));
+    case 2: return ThroughCp1251(text, table({CodeTable::Koi8RToDos866, CodeTable::Dos866ToWin1251}));
+    case 3: return ThroughCp1251(text, table({CodeTable::IsoToWin1251}));
+    case 4: return ThroughCp1251(text, table({CodeTable::MacToWin1251}));
+    case 5: return ThroughCp1251(text, table({CodeTable::Koi8UToWin1251}));
+    case 6: return ThroughCp1251(text, [](const QByteArray& bytes) { return Utf8ToWide(bytes); });
+    case 7: return ThroughCp1251(text, table({CodeTable::Win1251ToDos866}));
+    case 8: return ThroughCp1251(text, table({CodeTable::Win1251ToKoi8R}));
+    case 9: return ThroughCp1251(text, table({CodeTable::Win1251ToIso}));
+    case 10: return ThroughCp1251(text, table({CodeTable::Win1251ToMac}));
+    case 11: return ThroughCp1251(text, table({CodeTable::Win1251ToKoi8U}));
+    default: {
+        // Characters outside Windows-1251 are encoded as they are, not as '?'.
+        const auto utf8 = [](const QString& part) { return text::FromCp1251(WideToUtf8(part)); };
+        return ThroughCp1251(text, [utf8](const QByteArray& bytes) { return utf8(text::FromCp1251(bytes)); }, utf8);
+    }
+    }
 }
 
 CodePageGuess GuessCodePage(QByteArrayView head) {

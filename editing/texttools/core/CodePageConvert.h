@@ -47,10 +47,15 @@ QString Utf8ToWide(QByteArrayView bytes);
 constexpr int kFirstConversion = 1;
 constexpr int kLastConversion = 12;
 constexpr int kUtf8ToWin = 6;
-// The text is taken as Windows-1251 bytes (characters outside it become '?'), converted
-// and given back: code 6 as the decoded wide text, the others as Windows-1251 text of
-// the resulting bytes. Unknown codes leave the text as it is.
+// The text is taken as Windows-1251 bytes, converted and given back: code 6 as the decoded
+// wide text, the others as Windows-1251 text of the resulting bytes. Characters outside
+// Windows-1251 are never narrowed to '?': code 12 encodes them as UTF-8, the others keep
+// them. Unknown codes leave the text as it is.
 QString ConvertCodePage(int code, const QString& text, const Progress& progress = {});
+// Runs of characters that Windows-1251 holds go through `convert` as its bytes; the other
+// runs through `outside` (unchanged when it is empty).
+QString ThroughCp1251(const QString& text, const std::function<QString(const QByteArray&)>& convert,
+                      const std::function<QString(const QString&)>& outside = {});
 
 // The guess of a file's code page from its first 4096 bytes.
 constexpr qsizetype kGuessBytes = 4096;

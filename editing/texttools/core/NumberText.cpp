@@ -115,6 +115,13 @@ QString IntToRoman(long long number) {
     return out;
 }
 
+bool ParseRomanCandidate(QStringView text, long long& value) {
+    long long v = 0;
+    if (!ParseInteger(text, v) || v > kMaxRomanNumber) return false;
+    value = v;
+    return true;
+}
+
 long long RomanToInt(QStringView text) {
     long long sum = 0;
     qsizetype position = 0;

@@ -20,8 +20,13 @@ QString NumberToWords(QStringView digits, WordsLanguage language);
 inline QString NumberToWordsRussian(QStringView digits) { return NumberToWords(digits, WordsLanguage::Russian); }
 inline QString NumberToWordsEnglish(QStringView digits) { return NumberToWords(digits, WordsLanguage::English); }
 
-// Roman numerals by the subtractive table; 0 and below give "", no upper bound.
+// Roman numerals by the subtractive table; 0 and below give "". Above kMaxRomanNumber the
+// text grows by one "M" per thousand, so the command refuses larger numbers.
+constexpr long long kMaxRomanNumber = 999999;
 QString IntToRoman(long long number);
+// The text the Arabic-to-Roman command accepts: an integer as ParseInteger reads it, at
+// most kMaxRomanNumber.
+bool ParseRomanCandidate(QStringView text, long long& value);
 // Sum of the leading numerals taken in non-increasing order (case-sensitive); stops at
 // the first character that does not continue them, so "VX" gives 5 and "mmx" 0.
 long long RomanToInt(QStringView text);

@@ -26,26 +26,38 @@ constexpr std::array kTexts{
     TextField{"Caption", "Another", "3", "Adjustments", ""},
     TextField{"SeSkinButton6", "Param", "knop_soh", "Apply", ""},
     TextField{"SeSkinButton5", "Menu", "95", "Cancel", ""},
-    // Interface page.
+    // Interface page, tab Editor.
     TextField{"TKsCustomTabSheet1", "spelling", "67", "Editor", ""},
-    TextField{"CheckBox6", "Another", "42", "Apply a language change to spelling too", ""},
+    TextField{"SeSkinLabel10", "spelling", "58", "Interface language", ""},
+    TextField{"TeGroupBox2", "spelling", "111", "Translation information", ""},
+    TextField{"Label7Font", "Parameters", "93", "Editor font:", ""},
+    TextField{"SeSkinLabel18", "Parameters", "11", "Font size:", ""},
+    TextField{"CheckBox6", "Another", "42", "Change the spelling language with the interface language", ""},
     TextField{"CheckBox24", "Another", "43", "Не предупреждать перед применением языка", ""},
-    TextField{"SeSkinCheckBox11", "Another", "33", "Do not notify that the file must be closed", ""},
+    TextField{"SeSkinCheckBox11", "Another", "33", "Do not remind me to close the open file", ""},
     TextField{"CheckBox45", "spelling", "115", "Сохранять в Unicode без вопроса", ""},
+    // Tab Part 1.
+    TextField{"SeSkinLabel3", "Param", "dop_men2", "Side panel", ""},
     TextField{"SeSkinCheckBox2", "Param", "dopol_m", "Additional menu", ""},
     TextField{"SeSkinCheckBox3", "Param", "lin_a", "Ruler", ""},
     TextField{"SeSkinCheckBox4", "Param", "strok_sost", "Status bar", ""},
     TextField{"avt", "Param", "avto_soh", "Autosave", ""},
+    TextField{"Label16Autosave", "Parameters", "94", "Autosave interval:", ""},
+    TextField{"SeSkinLabel20", "spelling", "57", "minutes", ""},  // shown after " - "
+    TextField{"SeSkinLabel12", "spelling", "70", "pixels", ""},   // shown after " - "
+    TextField{"SeSkinLabel5", "Parameters", "10", "Distance:", ""},
+    TextField{"Label13Spaces", "Parameters", "92", "Number of spaces:", ""},
     TextField{"magnit", "spelling", "43", "Stick the window to the screen edges", ""},
     TextField{"txtfor", "spelling", "44", "Load documents as plain text", ""},
     TextField{"SeSkinCheckBox8", "Parameters", "7", "Standard pop-up hints", ""},
     TextField{"SeSkinCheckBox10", "Parameters", "8", "Hints in the status line", ""},
     TextField{"SeSkinCheckBox13", "spelling", "69", "Ask before printing", ""},
     TextField{"SeSkinCheckBox5", "Another", "32", "Open files in use by another program", ""},
-    TextField{"CheckBox19", "spelling", "77", "Открывать файл из командной строки", ""},
+    TextField{"CheckBox19", "spelling", "77", "Open the file named on the command line", ""},
     TextField{"CheckBox8", "Parameters", "36", "Remove the minimize-to-tray button", ""},
     TextField{"CheckBox9", "Parameters", "37", "Remove the minimize button", ""},
     TextField{"CheckBox28", "Parameters", "64", "Не показывать ход автосохранения", ""},
+    // Tab Part 2.
     TextField{"CheckBox16", "spelling", "78", "Расширенное контекстное меню", ""},
     TextField{"CheckBox17", "spelling", "79", "Удалять временные файлы HTML", ""},
     TextField{"CheckBox18", "spelling", "80", "Показывать содержимое окна при перетаскивании", ""},
@@ -55,10 +67,12 @@ constexpr std::array kTexts{
     TextField{"CheckBox25", "Another", "44", "Мигать при событиях", ""},
     TextField{"CheckBox26", "Parameters", "65", "Показывать начертания шрифтов", ""},
     TextField{"CheckBox29", "Parameters", "66", "Часы в дополнительном меню", ""},
+    TextField{"GroupBox6", "Param", "ozwuch", "Key sounds", ""},
     TextField{"SeSkinCheckBox1", "Param", "ozwuch", "Key sounds", ""},
     TextField{"CheckBox32", "Parameters", "68", "Звук нажатия клавиш", ""},
     TextField{"CheckBox31", "Parameters", "69", "Звук новой строки", ""},
     TextField{"CheckBox30", "Parameters", "70", "Звук удаления букв", ""},
+    // Tab Part 3.
     TextField{"CheckBox35", "Parameters", "73", "Определять кодировку и переводить в Windows-1251", ""},
     TextField{"CheckBox36", "Parameters", "74", "Сохранять режим только чтения при выходе", ""},
     TextField{"CheckBox37", "Parameters", "75", "Только чтение по атрибуту файла", ""},
@@ -72,56 +86,89 @@ constexpr std::array kTexts{
     TextField{"CheckBox33", "Another", "45", "Звук при появлении информационной панели", ""},
     TextField{"CheckBox34", "Another", "46", "Сохранять файлы неизвестного типа без форматирования", ""},
     TextField{"CheckBox27", "Parameters", "71", "Резервная копия при сохранении", ""},
-    // Skins and Visualization pages.
+    // Skins page.
     TextField{"Label41", "Another", "34", "Shade (0..250)", " (0..250)"},
     TextField{"Label66", "Parameters", "57", "Brightness (0..250)", ""},
-    TextField{"SeSkinLabel17", "spelling", "42", "Spelling language", ""},
-    TextField{"SeSkinLabel21", "spelling", "45", "Language of the spelling dialogs", ""},
-    TextField{"Label1", "Symbols", "Chastoisp", "Frequently used symbols", ""},
-    TextField{"SeSkinLabel33", "Parameters", "30", "Plain text", ""},
-    TextField{"SeSkinLabel34", "Parameters", "31", "Scripts", ""},
-    TextField{"SeSkinLabel35", "Parameters", "32", "Markers", ""},
-    TextField{"Label82", "Parameters", "83", "Check interval of recent files", ""},
-    TextField{"SeSkinLabel16", "spelling", "47", "Compression level", ""},
+    TextField{"Label36", "Another", "35", "Skin file:", ""},
     TextField{"CheckBox15", "Parameters", "54", "Skin on the whole window", ""},
     TextField{"CheckBox4", "Parameters", "34", "Skin on pop-up menus", ""},
     TextField{"CheckBox5", "Parameters", "35", "Skin on the main menu", ""},
-    TextField{"TeGroupBox1", "Parameters", "55", "Built-in skins", ""},
+    TextField{"Button20", "Parameters", "96", "Update the list", ""},
+    TextField{"SpeedButton1", "Parameters", "97", "Skin file...", ""},
+    TextField{"Label89", "Parameters", "100", "Applying...", ""},
+    // Visualization page.
     TextField{"Label42", "Another", "39", "Shadow of the menu (0..20)", " (0..20)"},
+    TextField{"SeSkinLabel15", "Wab", "Color1", "Colours", ""},
+    TextField{"SeSkinLabel22", "spelling", "39", "Background colour of the editor", ""},
+    TextField{"SeSkinLabel2", "spelling", "40", "Colour of the rulers", ""},
+    TextField{"SeSkinLabel11", "Parameters", "1", "Menu animation", ""},
     TextField{"SeSkinRadioButton6", "Parameters", "2", "None", ""},
     TextField{"SeSkinRadioButton4", "Parameters", "3", "Slide", ""},
     TextField{"SeSkinRadioButton3", "Parameters", "4", "Fading", ""},
-    TextField{"Proba1", "Parameters", "6", "Animate the context menu", ""},
+    TextField{"SeSkinCheckBox7", "Parameters", "5", "Menu", ""},
+    TextField{"Proba1", "Parameters", "6", "Context menu", ""},
+    TextField{"Label83", "Parameters", "85", "Animation type:", ""},
     TextField{"SeSkinRadioButton5", "Parameters", "86", "Плазма", ""},
     TextField{"RadioButton2", "Parameters", "87", "Плавная диагональ", ""},
     TextField{"RadioButton4", "Parameters", "88", "Внутренняя анимация", ""},
     TextField{"RadioButton1", "Parameters", "89", "Разная", ""},
     TextField{"RadioButton3", "Parameters", "90", "Анимированные точки", ""},
+    TextField{"Label85", "Parameters", "91", "Effects", ""},
     TextField{"CheckBox22", "Parameters", "63", "Animation of buttons and of the HTML panel", ""},
-    // Spelling, markup, recent files, protection.
+    // Editor subcategory page.
+    TextField{"SeSkinLabel1", "Another", "38", "Choose a subcategory", ""},
+    // Spelling page.
+    TextField{"SeSkinLabel17", "spelling", "42", "Spelling language", ""},
+    TextField{"SeSkinLabel21", "spelling", "45", "Thesaurus file", ""},
     TextField{"SeSkinCheckBox98", "Param", "vkl_orf2", "Spelling on", ""},
     TextField{"SeSkinCheckBox9", "Parameters", "9", "Automatic replacement of text", ""},
+    // Compression and symbols pages.
+    TextField{"SeSkinLabel16", "spelling", "47", "Compression level", ""},
+    TextField{"Label1", "Symbols", "Chastoisp", "Frequently used symbols", ""},
+    // Markup page.
+    TextField{"GroupBox1", "Menu", "40", "Preview", ""},
+    TextField{"Button18", "Parameters", "29", "Значения по умолчанию", ""},
+    TextField{"SeSkinLabel33", "Parameters", "30", "Plain text", ""},
+    TextField{"SeSkinLabel34", "Parameters", "31", "Scripts", ""},
+    TextField{"SeSkinLabel35", "Parameters", "32", "Markers", ""},
     TextField{"CheckBox3", "Parameters", "33", "Ask before highlighting code", ""},
+    // Recent-files page.
+    TextField{"SeSkinLabel13", "spelling", "71", "Recent files", ""},
     TextField{"SeSkinCheckBox12", "spelling", "72", "Keep no list of recent files", ""},
+    TextField{"SeSkinGroupBox1Caption", "spelling", "73", "Просмотр недавних файлов", ""},
+    TextField{"SeSkinButton10", "spelling", "74", "Отчистить список", ""},
+    TextField{"Label82", "Parameters", "83", "Check interval of recent files", ""},
+    TextField{"Label81", "Parameters", "84", "Entries whose files are gone are removed", ""},
+    // Shortcuts page (the command names: HotKeys).
+    TextField{"Label46", "Another", "30", "Choose action and specify a shortcut", ""},
+    TextField{"Label47", "Another", "31", "Press a window and enter a shortcut", ""},
+    TextField{"Button7", "spelling", "7", "Сохранить", ""},
+    // Types-of-files page.
+    TextField{"SeSkinButton8", "Parameters", "24", "Регистрационные данные", ""},
+    TextField{"Label32", "Parameters", "25", "Extension", ""},
+    TextField{"Label33", "Parameters", "26", "Program", ""},
+    TextField{"Label34", "Parameters", "27", "State", ""},
+    TextField{"GroupBox5", "Parameters", "58", "Стандартные форматы", ""},
+    TextField{"GroupBox4", "Parameters", "59", "Пользовательские форматы", ""},
+    TextField{"Label78", "Parameters", "60", "New type:", ""},
+    TextField{"Button26", "Parameters", "61", "Применить", ""},
+    TextField{"Button27", "Parameters", "62", "Удалить", ""},
+    TextField{"Button19", "Parameters", "95", "Удалить все связанные типы файлов", ""},
+    TextField{"Label62", "Parameters", "44", "Папка программы:", ""},
+    TextField{"Label63", "Parameters", "99", "Путь с завершающей косой чертой", ""},
+    // Information page.
+    TextField{"GroupBox2", "Parameters", "42", "Информация", ""},
+    TextField{"Label60", "Parameters", "43", "Поддерживаемые типы файлов:", ""},
+    TextField{"Label61", "Parameters", "45", "Защищенные типы файлов:", ""},
+    TextField{"Button17", "Parameters", "98", "Проверить базу данных", ""},
+    // Protection page.
+    TextField{"GroupBox3", "Parameters", "47", "File protection", ""},
     TextField{"CheckBox10", "Parameters", "48", "Защищать форматы MS Office", ""},
     TextField{"CheckBox11", "Parameters", "49", "Защищать графические форматы", ""},
     TextField{"CheckBox12", "Parameters", "50", "Защищать медиа форматы", ""},
     TextField{"CheckBox13", "Parameters", "51", "Защищать системные форматы", ""},
     TextField{"CheckBox7", "Parameters", "52", "Отключить проверку защищённых файлов", ""},
     TextField{"CheckBox14", "Parameters", "53", "Сохранять папку программы автоматически", ""},
-    // Recent-files page.
-    TextField{"SeSkinGroupBox1", "spelling", "73", "Просмотр недавних файлов", ""},
-    TextField{"SeSkinButton10", "spelling", "74", "Отчистить список", ""},
-    // Shortcut, markup, file-types and information pages.
-    TextField{"Label46", "Another", "30", "Choose action and specify a shortcut", ""},
-    TextField{"Label47", "Another", "31", "Press a window and enter a shortcut", ""},
-    TextField{"Button18", "Parameters", "29", "Значения по умолчанию", ""},
-    TextField{"SeSkinButton8", "Parameters", "24", "Регистрационные данные", ""},
-    TextField{"Button7", "spelling", "7", "Сохранить", ""},
-    TextField{"Button26", "Parameters", "61", "Применить", ""},
-    TextField{"GroupBox2", "Parameters", "42", "Информация", ""},
-    TextField{"Label60", "Parameters", "43", "Поддерживаемые типы файлов:", ""},
-    TextField{"Label61", "Parameters", "45", "Защищенные типы файлов:", ""},
     // Held texts used by messages and labels.
     TextField{"", "General", "Lang", "Russian", ""},
     TextField{"Lang", "Param", "lang_naz1", "Language:", ""},
@@ -159,6 +206,8 @@ constexpr std::array kTexts{
               "this mistake has been automatically corrected. It is necessary reboot the editor?",
               ""},
     TextField{"", "Parameters", "67", "Стиль", ""},
+    TextField{"", "Security", "49", "Ошибка", ""},
+    TextField{"", "Another", "28", "Invalid value of number.", ""},
 };
 
 QString keyOf(const TextField& f) {
@@ -195,6 +244,9 @@ std::map<QString, QString> ControlCaptions(const QString& languageFilePath) {
         captions[QString::fromUtf8(f.control)] = caption;
     }
     const auto held = [&](const char* s, const char* k) { return TextOf(texts, s, k); };
+    // The units after the autosave minutes and the sticking distance.
+    captions[QStringLiteral("SeSkinLabel20")] = QStringLiteral(" - ") + held("spelling", "57");
+    captions[QStringLiteral("SeSkinLabel12")] = QStringLiteral(" - ") + held("spelling", "70");
     captions[QStringLiteral("Lang")] = held("Param", "lang_naz1") + QLatin1Char(' ') + held("General", "Lang");
     captions[QStringLiteral("TeLabel2")] = held("spelling", "112") + QLatin1Char(' ') + held("General", "For_Version");
     captions[QStringLiteral("TeLabel3")] = held("spelling", "113") + QLatin1Char(' ') + held("General", "Data");

@@ -2,6 +2,8 @@
 
 #include "vcl/SysUtils.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 
@@ -135,7 +137,11 @@ PageValues ReadPageValues(const win::TIniFile& ini, const PageValues& current) {
         const QString section = text(f.section), key = text(f.key), control = text(f.control);
         switch (f.kind) {
         case K::Bool: {
-            const bool on = ini.ReadBool(section, key, QString::fromLatin1(f.readDefault) == QLatin1String("1"));
+            bool on = ini.ReadBool(section, key, QString::fromLatin1(f.readDefault) == QLatin1String("1"));
+            // The component-state store keeps its check boxes as "True" and "False".
+            const QString word = ini.ReadString(section, key, QString());
+            if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) on = true;
+            if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) on = false;
             // Radio buttons of one group: a button read as on clears the others.
             if (on && isAnimationButton(control))
                 for (const char* other : kAnimationButtons) values[text(other)] = QStringLiteral("0");
@@ -162,6 +168,28 @@ PageValues ReadPageValues(const win::TIniFile& ini, const PageValues& current) {
     return values;
 }
 
+namespace {
+constexpr FieldRange kRanges[] = {
+    {"FontSize", 1, 1638},       {"SeSkinEdit11", 0, 20}, {"SeSkinEdit16", 1, 10}, {"SeSkinEdit13", 0, 100},
+    {"Edit39", 0, 250},          {"Edit58", 0, 250},      {"Edit40", 0, 20},       {"Edit70", 10000, 150000},
+};
+} // namespace
+
+std::span<const FieldRange> FieldRanges() { return kRanges; }
+
+const FieldRange* FirstBadField(const PageValues& values) {
+    for (const FieldRange& r : kRanges) {
+        const auto it = values.find(QString::fromLatin1(r.control));
+        if (it == values.end()) continue;
+        // Plain decimal digits as typed; the field's own later uses compare the text.
+        static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,9}$"));
+        if (!digits.match(it->second).hasMatch()) return &r;
+        const int n = it->second.toInt();
+        if (n < r.low || n > r.high) return &r;
+    }
+    return nullptr;
+}
+
 int StrToInt(const QString& s) {
     bool ok = false;
     int n = 0;
@@ -180,7 +208,12 @@ void WritePageValues(win::TIniFile& ini, const PageValues& values) {
         if (it == values.end()) continue;  // the caller had nothing to write for it
         const QString section = text(f.section), key = text(f.key);
         switch (f.kind) {
-        case K::Bool: ini.WriteBool(section, key, it->second == QLatin1String("1")); break;
+        case K::Bool:
+            if (key.endsWith(QLatin1String(".Checked")))
+                ini.WriteString(section, key, it->second == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False"));
+            else
+                ini.WriteBool(section, key, it->second == QLatin1String("1"));
+            break;
         case K::Int:
         case K::Colour: ini.WriteInteger(section, key, StrToInt(it->second)); break;
         case K::Text: ini.WriteString(section, key, it->second); break;
@@ -227,22 +260,21 @@ RestartMarks CheckRestart(const win::TIniFile& ini, const PageValues& values, co
     };
     const QString chick = QStringLiteral("Chick");
     if (on("CheckBox23") != inputs.dragAcceptBefore) marks.restart = true;
-    const int storedIndex = ini.ReadInteger(QStringLiteral("porametr"), QStringLiteral("fontind.ItemIndex"), 0);
-    const int index = value("fontind").toInt();
-    if (index != storedIndex) marks.fontOrThesaurus = true;
+    if (ini.ReadString(QStringLiteral("porametr"), QStringLiteral("fontind.Text"), QStringLiteral("Arial")) !=
+        value("fontind.Text"))
+        marks.fontOrThesaurus = true;
     if (ini.ReadString(QStringLiteral("porametr"), QStringLiteral("SeSkinEdit14.Text"), QStringLiteral("Dictionary\\EngThesaurus.adt")) !=
         value("SeSkinEdit14"))
         marks.fontOrThesaurus = true;
     if (ini.ReadBool(chick, QStringLiteral("ThemeBuildingEnab"), false) != on("TeGroupBox1")) marks.restart = true;
-    // "Editor" "Fontindex" is never written, so a font other than 395 always wants a restart.
-    if (marks.fontOrThesaurus && ini.ReadInteger(QStringLiteral("Editor"), QStringLiteral("Fontindex"), 395) != index)
-        marks.restart = true;
+    // Both are read at start-up only.
+    if (marks.fontOrThesaurus) marks.restart = true;
     if (ini.ReadBool(chick, QStringLiteral("ButTry"), false) != on("CheckBox8")) marks.restart = true;
     if (ini.ReadBool(chick, QStringLiteral("ButRoll"), false) != on("CheckBox9")) marks.restart = true;
     if (ini.ReadBool(chick, QStringLiteral("SkinMeny1"), true) != on("CheckBox4")) marks.restart = true;
     if (ini.ReadBool(chick, QStringLiteral("SkinMeny2"), true) != on("CheckBox5")) marks.restart = true;
     if (on("CheckBox15") != inputs.skinsEverywhere) marks.restart = true;
-    if (ini.ReadBool(chick, QStringLiteral("Sek_Dir"), true) != on("CheckBox14")) marks.restart = true;
+    if (ini.ReadBool(chick, QStringLiteral("Sek_Dir"), false) != on("CheckBox14")) marks.restart = true;
     return marks;
 }
 

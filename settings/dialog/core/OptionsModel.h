@@ -57,6 +57,17 @@ PageValues ReadPageValues(const win::TIniFile& ini, const PageValues& current);
 // integer stops the write there with vcl::Exception; the keys before it stay written.
 void WritePageValues(win::TIniFile& ini, const PageValues& values);
 
+// A number field and the values it takes.
+struct FieldRange {
+    const char* control;
+    int low;
+    int high;
+};
+std::span<const FieldRange> FieldRanges();
+// The first number field (in FieldRanges order) whose text is no whole number within its
+// range; null when every one is good.
+const FieldRange* FirstBadField(const PageValues& values);
+
 // The class library's strict integer conversion: optional sign, decimal or "$"/"0x" hex.
 int StrToInt(const QString& text);
 
@@ -83,7 +94,7 @@ struct ProtectionStatus {
 ProtectionStatus ProtectionStatusFor(bool checkOff, bool office, bool graphic, bool media, bool system);
 
 // What Apply compares before writing, to mark a restart (Button15) and a font or thesaurus
-// change (Button16).
+// change (Button16). The font is compared by name: its index depends on the fonts installed.
 struct RestartInputs {
     bool dragAcceptBefore = true;     // the main window's copy from the previous reading
     bool skinsEverywhere = true;      // the dialog's variable from the previous reading

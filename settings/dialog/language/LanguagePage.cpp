@@ -168,6 +168,8 @@ void TOptions_editor::Image2MouseDown(QObject*) { Image4->SetVisible(true); }
 void TOptions_editor::Image2MouseUp(QObject*) { Image4->SetVisible(false); }
 
 void TOptions_editor::Button3Click(QObject*) {
+    // The change applies every page: a refused field stops it before anything is asked.
+    if (!CheckNumberFields()) vcl::Abort();
     DialogUnitState& unit = UnitState();
     const bool front = host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0;
     const ChangeTexts before = ReadChangeTexts(currentLanguageFile());
@@ -238,7 +240,9 @@ void TOptions_editor::Button3Click(QObject*) {
 }
 
 void TOptions_editor::Button2Click(QObject*) {
-    SeSkinButton1Click(this);
+    // The refresh after opening asks nothing: a stored number out of range waits for the
+    // user's own Apply, which names it.
+    if (!FirstBadField(CurrentValues())) SeSkinButton1Click(this);
     ReadConfiguration223();
     ReadConfigurationla();
     ApplyDialogTexts(false);
@@ -264,7 +268,11 @@ void TOptions_editor::ApplyDialogTexts(bool languageChange) {
     for (const auto& [combo, colour] : colours)
         if (vcl::TControl* c = Control(QString::fromLatin1(combo))) c->SetCaption(QString::number(colour));
     host_.SetText(QStringLiteral("Edit9"), storedLanguageFile(QStringLiteral(" ")));
-    if (languageChange) host_.ReloadInterfaceTexts();
+    if (languageChange) {
+        host_.ReloadInterfaceTexts();
+        // The window's re-read reaches children of the same names; the dialog's keep theirs.
+        applyTexts();
+    }
     Image2->SetVisible(false);
     Image4->SetVisible(false);
     Image3->SetVisible(true);

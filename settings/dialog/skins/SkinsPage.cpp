@@ -5,12 +5,14 @@
 
 #include "main/options/OptionsFile.h"
 #include "settings/dialog/core/OptionsModel.h"
+#include "vcl/CommonDialogs.h"
 #include "vcl/Dialogs.h"
 #include "win/IniFile.h"
 #include "win/Paths.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -69,8 +71,10 @@ void TOptions_editor::createSkinsPages() {
     Label89->SetVisible(false);
     skins->insertWidget(0, Label67->Widget());
     skins->insertWidget(1, FileListBox1->Widget(), 1);
+    SpeedButton1 = new vcl::TButton(this, QStringLiteral("SpeedButton1"), true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button20->Widget());
+    buttons->addWidget(SpeedButton1->Widget());
     buttons->addWidget(Label89->Widget());
     buttons->addStretch(1);
     skins->insertLayout(2, buttons);
@@ -131,6 +135,7 @@ void TOptions_editor::createSkinsPages() {
 
     // Handlers.
     Button20->OnClick = [this](QObject* s) { Button20Click(s); };
+    SpeedButton1->OnClick = [this](QObject* s) { SeSkinButton2Click(s); };
     FileListBox1->OnMouseUp = [this](QObject* s, vcl::TMouseButton, vcl::TShiftState, int, int) { FileListBox1MouseUp(s); };
     TeEffectSpeedButton1->OnClick = [this](QObject* s) { SeSkinButton9Click(s); };
     TeEffectSpeedButton2->OnClick = [this](QObject* s) { TeEffectSpeedButton2Click(s); };
@@ -253,6 +258,35 @@ void TOptions_editor::FileListBox1MouseUp(QObject*) {
     restore(brightness, unit.DlgDeltaBrightness, &theme::TThemeSettings::Brightness, &theme::TThemeSettings::SetBrightness);
 }
 
+void TOptions_editor::SeSkinButton2Click(QObject*) {
+    vcl::TControl* edit1 = Control(QStringLiteral("Edit1"));
+    const std::optional<QString> chosen =
+        vcl::GetOpenFileName(this, QString(), win::ProgramFolder() + edit1->Caption(), QStringLiteral("Skins (*.xskn)"));
+    if (!chosen) return;
+    // A skin of the program's own folder is kept as the list keeps it.
+    QString file = *chosen;
+    const QString skins = QDir::cleanPath(win::ProgramFolder() + QStringLiteral("Skins"));
+    if (QFileInfo(file).absolutePath() == skins) file = QStringLiteral("Skins\\") + QFileInfo(file).fileName();
+    theme::TThemeLink& link = host_.ThemeLink();
+    try {
+        link.SetThemeFile(file);
+        host_.ThemeEngine().SetThemeFile(file);
+    } catch (const std::exception&) {
+        vcl::MessageBox(languageText("Security", "39", "Ошибка при чтении и загрузки скина."),
+                        languageText("Security", "49", "Ошибка"), vcl::MB_OK | vcl::MB_ICONERROR,
+                        host_.Value(QStringLiteral("OptPorametrBringToFront")) != 0);
+        return;
+    }
+    ShowAppliedSkinName();
+    edit1->SetCaption(file);
+    for (auto set : {&theme::TThemeSettings::SetDeltaHue, &theme::TThemeSettings::SetBrightness}) {
+        (link.*set)(0);
+        (host_.ThemeEngine().*set)(0);
+    }
+    host_.SetValue(QStringLiteral("NgTrackBar1"), 0);
+    host_.RefreshSkinnedControls();
+}
+
 namespace {
 
 // Applies the number in a shift box to link and engine, or shows the "Invalid value of
@@ -329,8 +363,12 @@ void TOptions_editor::Timer9Timer(QObject*) {
 }
 
 void TOptions_editor::Edit40Change(QObject*) {
-    // A box without a number stops here with the conversion error, before anything is stored.
-    const int n = settingsdlg::StrToInt(Control(QStringLiteral("Edit40"))->Caption());
+    // Only a size within the spin range is shown and stored; while the user is still typing
+    // (an empty box, a number out of range) nothing happens, and Apply names the field.
+    bool ok = false;
+    const QString text = Control(QStringLiteral("Edit40"))->Caption();
+    const int n = text.toInt(&ok);
+    if (!ok || text.trimmed() != text || n < 0 || n > 20) return;
     UnitState().DlgMenuShadow = n;
     {
         win::TIniFile ini = options::OpenOptions();
@@ -344,7 +382,8 @@ void TOptions_editor::Edit40Change(QObject*) {
 }
 
 void TOptions_editor::Edit39KeyPress(QObject*, QChar& key) {
-    if (key == QChar(0x7f)) return;  // Delete is a key, not a typed character: it edits as usual
+    // Backspace, Delete and the control keys (Ctrl+A, Ctrl+V...) edit as usual.
+    if (key.unicode() < 0x20 || key == QChar(0x7f)) return;
     const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
     if (!digit && QString(key) != QLocale().decimalPoint()) key = QChar();
 }

@@ -87,3 +87,34 @@ TEST(ErrorReport, WritesTheSystemReportIntoTheProgramFolder) {
     EXPECT_TRUE(text.contains(QStringLiteral("MHz"))) << text.left(400).toStdString();
     j.Exit();
 }
+
+TEST(PageWizard, ANewPageOpensInTheMarkupEditor) {
+    Journey j;
+    j.Start();
+    const QString page = j.Documents() + QStringLiteral("start.html");
+    QFile::remove(page);
+    bool shown = false;
+    j.modals.Then([&](vcl::TForm& wizard) {
+        shown = wizard.objectName() == QLatin1String("Web");
+        auto* name = wizard.findChild<QLineEdit*>(QStringLiteral("Namehtml"));
+        ASSERT_NE(name, nullptr);
+        name->selectAll();
+        QTest::keyClicks(name, page);
+        auto* create = wizard.findChild<QWidget*>(QStringLiteral("Button1"));
+        ASSERT_NE(create, nullptr);
+        QTest::mouseClick(create, Qt::LeftButton);
+    });
+    j.Menu(QStringLiteral("CustomItem48"));
+    j.Idle(300);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QFileInfo::exists(page));
+    EXPECT_TRUE(j.MarkupVisible());
+    EXPECT_TRUE(j.Text().contains(QStringLiteral("<html"), Qt::CaseInsensitive)) << j.Text().left(200).toStdString();
+    EXPECT_TRUE(j.Caption().contains(QStringLiteral("start.html"))) << j.Caption().toStdString();
+    // What the user types lands in the page on disk.
+    j.Key(QKeySequence(QStringLiteral("Ctrl+End")));
+    j.Type(QStringLiteral("<!-- mine -->"));
+    j.Key(QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_TRUE(testsupport::ReadFile(page).contains("<!-- mine -->"));
+    j.Exit();
+}
