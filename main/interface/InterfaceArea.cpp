@@ -73,8 +73,8 @@ void TMainForm::createInterfaceArea() {
         if (menu) menu->Add(i);
         return i;
     };
-    const auto submenu = [&](vcl::TMenuItem* menu, vcl::TMenuItem* main) {
-        auto* s = new vcl::TMenuItem(this, QString(), main ? main->Caption() : QString());
+    const auto submenu = [&](vcl::TMenuItem* menu, vcl::TMenuItem* main, const char* name = "") {
+        auto* s = new vcl::TMenuItem(this, QString::fromLatin1(name), main ? main->Caption() : QString());
         menu->Add(s);
         if (main) twins->push_back({s, main, true});
         return s;
@@ -127,6 +127,7 @@ void TMainForm::createInterfaceArea() {
     EditMenu->Insert(std::max(0, EditMenu->IndexOf(N1_OLD_OLD) + 1), selectAll);
 
     // ---- context menu of the page
+    std::function<void()> showExtended = [] {};
     auto* pagePopup = new vcl::TMenuItem(this, QStringLiteral("SeSkinPopupMenu1"));
     clipboardItems(pagePopup, "MenuItem1", "MenuItem2", "MenuItem3", "CustomItem3");
     twin(pagePopup, "ContextFontItem", CustomItem111);
@@ -136,11 +137,10 @@ void TMainForm::createInterfaceArea() {
     linked(pagePopup, "CustomItem42", Action20);
 #endif
 #ifdef ORVIK_TEXTTOOLS_AREA
+    // The extended part: text conversion, number conversion, letter case and a separator,
+    // shown while the option for it is on.
     separator(pagePopup);
-    vcl::TMenuItem* register_ = submenu(pagePopup, RegisterMenu);
-    twin(register_, "CustomItem52", CustomItem24);
-    twin(register_, "ContextLowerCaseItem", CustomItem25);
-    vcl::TMenuItem* convert = submenu(pagePopup, CustomItem35);
+    vcl::TMenuItem* convert = submenu(pagePopup, CustomItem35, "CustomItem58");
     twin(convert, "CustomItem62", findItem("wintodos"));
     twin(convert, "CustomItem63", findItem("wintokoi"));
     twin(convert, "CustomItem77", findItem("dostowin"));
@@ -151,9 +151,17 @@ void TMainForm::createInterfaceArea() {
     twin(convert, "CustomItem84", CustomItem38);
     twin(convert, "CustomItem86", CustomItem37);
     twin(convert, "CustomItem82", findItem("CustomItem56"));
-    vcl::TMenuItem* numbers = submenu(pagePopup, NumberWordsMenu);
+    vcl::TMenuItem* numbers = submenu(pagePopup, NumberWordsMenu, "CustomItem205");
     twin(numbers, "CustomItem103", findItem("CustomItem56"));
     twin(numbers, "CustomItem104", findItem("CustomItem92"));
+    vcl::TMenuItem* register_ = submenu(pagePopup, RegisterMenu, "CustomItem50");
+    twin(register_, "CustomItem52", CustomItem24);
+    twin(register_, "ContextLowerCaseItem", CustomItem25);
+    auto* extendedEnd = new vcl::TMenuItem(this, QStringLiteral("CustomItem144"), QStringLiteral("-"));
+    pagePopup->Add(extendedEnd);
+    showExtended = [this, convert, numbers, register_, extendedEnd] {
+        for (vcl::TMenuItem* i : {convert, numbers, register_, extendedEnd}) i->SetVisible(ExtendedContextMenu);
+    };
 #endif
 #ifdef ORVIK_DOCUMENTS_AREA
     // New text and New RTF, as in File > New.
@@ -163,6 +171,7 @@ void TMainForm::createInterfaceArea() {
     n1 = linked(newItems, "n1", FileNewCmd);
 #endif
     refreshOnShow(pagePopup);
+    connect(pagePopup->Menu(), &QMenu::aboutToShow, pagePopup, showExtended);  // after the twins took their state
     // The page shows it through the spelling road (misspelled words get their own menu);
     // without that road the page asks for it itself.
 #ifndef ORVIK_SPELLING_AREA

@@ -12,7 +12,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -359,6 +361,33 @@ TEST(Contrast, EveryWindowReadsUnderEveryShippedSkinAndBuiltInTheme) {
         check("CustomItem124");  // calendar
         check("Otchet");         // error report of the companion library
         EXPECT_TRUE(bad.isEmpty()) << bad.join(QLatin1Char('\n')).toStdString();
+        j.Exit();
+    }
+}
+
+TEST(ContextMenu, ThePageMenuShowsTheTextToolsOnlyWithTheExtendedMenuOption) {
+    Journey j;
+    j.Start();
+    j.Exit();
+    for (const bool extended : {false, true}) {
+        win::TIniFile(j.File(QString::fromLatin1(options::kOptionsFileName)))
+            .WriteString(QStringLiteral("Chick"), QStringLiteral("ExtendedConMeny"), extended ? QStringLiteral("1") : QStringLiteral("0"));
+        j.Start();
+        QWidget* page = j.VisibleEditor();
+        ASSERT_TRUE(page);
+        QWidget* target = qobject_cast<QAbstractScrollArea*>(page) ? qobject_cast<QAbstractScrollArea*>(page)->viewport() : page;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(), target->mapToGlobal(target->rect().center()));
+        QApplication::sendEvent(target, &event);
+        j.Idle();
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(shown);
+        QStringList entries;
+        for (QAction* a : shown->actions())
+            if (a->isVisible() && !a->isSeparator()) entries << a->text();
+        const QString convert = j.Window().findChild<vcl::TMenuItem*>(QStringLiteral("CustomItem35"))->Caption();
+        EXPECT_EQ(entries.contains(convert), extended) << entries.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(entries.contains(j.Window().LngMenu46)) << entries.join(QLatin1Char('|')).toStdString();  // Cut
+        shown->close();
         j.Exit();
     }
 }
