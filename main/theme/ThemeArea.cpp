@@ -3,9 +3,11 @@
 #include "main/options/OptionsFile.h"
 #include "theme/ColorShift.h"
 
+#include <QEvent>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <vector>
 
@@ -83,6 +85,37 @@ void TMainForm::ApplyStoredSkinShifts() {
         Theme->TeThemeLink1.SetBrightness(brightness);
         Theme->TeThemeEngine1.SetBrightness(brightness);
         CurrentBrightness = brightness;
+    }
+}
+
+namespace {
+// Keeps a tool button still under the mouse: it never learns that the mouse entered.
+class StillUnderMouse : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove: return true;
+        default: return false;
+        }
+    }
+};
+} // namespace
+
+void TMainForm::ApplyButtonAnimation() {
+    auto* still = findChild<QObject*>(QStringLiteral("StillUnderMouse"), Qt::FindDirectChildrenOnly);
+    if (!still) {
+        still = new StillUnderMouse(this);
+        still->setObjectName(QStringLiteral("StillUnderMouse"));
+    }
+    for (QToolButton* b : findChildren<QToolButton*>()) {
+        if (ButtonAnimation) b->removeEventFilter(still);
+        else b->installEventFilter(still);
+        b->update();
     }
 }
 

@@ -284,6 +284,7 @@ void TMainForm::SeSkinCheckBox8Click(QObject*) {
 
 void TMainForm::TeCheckBox1Click(QObject*) {
     ButtonAnimation = !TeCheckBox1->Checked();
+    ApplyButtonAnimation();
 }
 
 // ---- start-up chain
