@@ -163,6 +163,9 @@ void TKalendar::createControls() {
     client->setAutoFillBackground(true);
     QPalette white = client->palette();
     white.setColor(QPalette::Window, Qt::white);
+    // A white page keeps dark ink whatever the skin's text colour.
+    for (const QPalette::ColorRole ink : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        white.setColor(ink, Qt::black);
     client->setPalette(white);
     QFont font = client->font();
     font.setPointSize(8);
@@ -185,6 +188,8 @@ void TKalendar::createControls() {
     Panel1->Widget()->setGeometry(16, 35, 417, 54);
     Panel1->Widget()->setAutoFillBackground(true);
     Panel1->Widget()->setPalette(white);
+    // The skin's style sheet would give its light ink to the labels of this white panel.
+    Panel1->Widget()->setStyleSheet(QStringLiteral("QLabel, QCheckBox { color: black; }"));
     Label2 = new QLabel(Panel1->Widget());
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(0, 0, 417, 15);
@@ -217,7 +222,7 @@ void TKalendar::createControls() {
     JvMonthCalendar1->setFont(small);
     JvMonthCalendar1->setStyleSheet(QStringLiteral(
         "#qt_calendar_navigationbar { background-color: green; }"
-        "#qt_calendar_navigationbar QToolButton { color: white; }"));
+        "#qt_calendar_navigationbar QToolButton { color: white; background-color: green; }"));
     JvMonthCalendar1->resize(JvMonthCalendar1->sizeHint());
     JvMonthCalendar1->move(0, 18);
     OvcCalendar1 = new QCalendarWidget(SeSkinGroupBox2);

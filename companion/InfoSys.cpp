@@ -31,6 +31,8 @@ TInfoSys::TInfoSys() : TLibraryForm(QStringLiteral("InfoSys")) {
     QPalette white = client->palette();
     white.setColor(QPalette::Window, Qt::white);
     client->setPalette(white);
+    // A white page keeps dark ink whatever the skin's style sheet gives labels.
+    client->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
 
     auto* picture = new QLabel;
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));

@@ -91,8 +91,7 @@ void TMainForm::ShowLoadProgress(int percent) {
 void TMainForm::ApplyReadOnlyState() {
     const bool readOnly = CustomItem4->Checked();
     const auto setPaneColour = [this](bool on) {
-        if (QWidget* w = RzStatusPane4->Widget())
-            w->setStyleSheet(on ? QStringLiteral("color: black;") : QStringLiteral("color: rgb(128, 128, 128);"));
+        ShowIndicator(RzStatusPane4->Widget(), on);
     };
     if (!readOnly) setPaneColour(false);
     if (readOnly) {

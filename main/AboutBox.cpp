@@ -189,7 +189,10 @@ TAboutBox3::TAboutBox3(QWidget* owner, const QString& languageFile) : vcl::TForm
     SetPosition(vcl::poDesktopCenter);
     auto* central = new QWidget(this);
     central->setAutoFillBackground(true);
-    central->setStyleSheet(QStringLiteral("background: white;"));
+    // A white window: its ink is dark whatever the skin's text colour.
+    central->setStyleSheet(QStringLiteral("QWidget { background: white; color: black; }"
+                                          "QPushButton { border: 1px solid #707070; padding: 3px 14px; }"
+                                          "QPushButton:focus { border: 1px solid #000080; }"));
     auto* layout = new QVBoxLayout(central);
     setCentralWidget(central);
     const win::TIniFile lang(language::LanguageFilePath(languageFile));

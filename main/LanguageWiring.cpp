@@ -4,13 +4,22 @@
 
 #include "LoadStart.h"
 
+#include "editing/richedit/RichActionSet.h"
+#include "main/interface/InterfaceTexts.h"
 #include "main/language/LanguageFile.h"
 #include "main/language/RichActionsLanguage.h"
 #include "main/options/DefaultOptions.h"
 #include "main/options/OptionsFile.h"
 #include "vcl/Dialogs.h"
+#include "richview/ActionTexts.h"
+#include "richview/Rulers.h"
 #include "win/IniFile.h"
 #include "win/Shell.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <QLabel>
 #include <QMenu>
@@ -39,24 +48,81 @@ bool TMainForm::LanguageHost::CloseMainWindow() {
 void TMainForm::LanguageHost::StartNewInstance() { win::Shell().RestartSelf(); }
 
 namespace {
-// The action set's language until the rich-text layer takes it over.
+
+// Qt's own texts (standard message-box buttons, file and colour choosers) by pack language.
+const char* qtTranslationOf(const QString& packLanguage) {
+    if (packLanguage == QLatin1String("Russian")) return "qtbase_ru";
+    if (packLanguage == QLatin1String("Ukrainian")) return "qtbase_uk";
+    if (packLanguage == QLatin1String("German")) return "qtbase_de";
+    if (packLanguage == QLatin1String("Polish")) return "qtbase_pl";
+    return nullptr;
+}
+
+// Windows character-set numbers as the writing systems a font must cover.
+QFontDatabase::WritingSystem writingSystemOf(int charset) {
+    switch (charset) {
+    case 204: return QFontDatabase::Cyrillic;
+    case 161: return QFontDatabase::Greek;
+    case 177: return QFontDatabase::Hebrew;
+    case 178: return QFontDatabase::Arabic;
+    default: return QFontDatabase::Latin;
+    }
+}
+
+// The rich-text action set's language, put on the window: its actions, every control that
+// shows a pack text, the rulers, Qt's standard texts and the window font's script.
 class ActionSetLanguage : public language::IRichActionsLocalizer {
 public:
+    explicit ActionSetLanguage(TMainForm& form) : form_(form) {}
     const language::ActionPackLanguage& CurrentLanguage() const override {
-        return current_ ? *current_ : language::ActionPackLanguages().front();
+        const language::ActionPackLanguage* l = language::FindActionPackLanguage(richview::PackLanguage());
+        return l ? *l : language::ActionPackLanguages().front();
     }
-    void SetLanguage(const language::ActionPackLanguage& language) override { current_ = &language; }
-    void SetMainFontCharset(int) override {}
-    void LocalizeActions() override {}
-    void LocalizeRulers() override {}
+    void SetLanguage(const language::ActionPackLanguage& language) override {
+        richview::SetPackLanguage(QString::fromLatin1(language.name));
+        static QTranslator* qtTexts = nullptr;
+        if (qtTexts) {
+            QCoreApplication::removeTranslator(qtTexts);
+            delete qtTexts;
+            qtTexts = nullptr;
+        }
+        if (const char* file = qtTranslationOf(richview::PackLanguage())) {
+            auto* t = new QTranslator;
+            if (t->load(QString::fromLatin1(file), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                QCoreApplication::installTranslator(t);
+                qtTexts = t;
+            } else {
+                delete t;
+            }
+        }
+    }
+    void SetMainFontCharset(int charset) override {
+        const QFontDatabase::WritingSystem ws = writingSystemOf(charset);
+        QFont font = form_.font();
+        if (QFontDatabase::writingSystems(font.family()).contains(ws)) return;
+        const QStringList families = QFontDatabase::families(ws);
+        if (families.isEmpty()) return;
+        font.setFamily(families.front());
+        form_.setFont(font);
+    }
+    void LocalizeActions() override {
+        if (form_.rvActions) form_.rvActions->Localize();
+        for (QObject* o : form_.findChildren<QObject*>()) {
+            const QByteArray source = richview::PackSource(o);
+            if (source.isEmpty() || qobject_cast<QAction*>(o) && o->parent() == form_.rvActions) continue;
+            const QString text = richview::PackText(source.constData());
+            if (richview::PackSourceIsHint(o)) uitexts::SetText(o, uitexts::Property::Hint, richview::PackHint(text));
+            else uitexts::SetText(o, uitexts::Property::Caption, text);
+        }
+    }
+    void LocalizeRulers() override {
+        for (richview::TRulerBase* ruler : form_.findChildren<richview::TRulerBase*>()) ruler->Localize();
+    }
 
 private:
-    const language::ActionPackLanguage* current_ = nullptr;
+    TMainForm& form_;
 };
-ActionSetLanguage& actionSetLanguage() {
-    static ActionSetLanguage l;
-    return l;
-}
+
 } // namespace
 
 void TMainForm::createLanguageControls(QWidget* central) {
@@ -121,4 +187,7 @@ void TMainForm::Button30Click(QObject*) {
 
 void TMainForm::Timer2Timer(QObject*) { language::Timer2Timer(*languageHost_); }
 
-void TMainForm::Button85Click(QObject*) { language::Button85Click(OptLangAll, actionSetLanguage()); }
+void TMainForm::Button85Click(QObject*) {
+    ActionSetLanguage localizer(*this);
+    language::Button85Click(OptLangAll, localizer);
+}

@@ -9,9 +9,11 @@
 #include "main/options/OptionsFile.h"
 #include "richview/RichDocument.h"
 #include "vcl/Dialogs.h"
+#include "win/Paths.h"
 #include "win/Shell.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QTime>
@@ -77,7 +79,9 @@ void TMainForm::ResumeAutosave() {
 void TMainForm::N20Click(QObject*) {
     try {
         const QString help = language::ReadGeneral(OptLangAll, language::GeneralKey::Help, language::GeneralReader::Other);
-        win::Shell().OpenDocument(help);  // a missing help file opens nothing
+        // The help lives in the program folder; a missing help file opens nothing.
+        const QString path = win::ResolveProgramPath(help);
+        if (!help.isEmpty() && QFileInfo(path).isFile()) win::Shell().OpenDocument(path);
     } catch (const std::exception&) {
         vcl::MessageBox(LngMenu67, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR, OptPorametrBringToFront);
     }

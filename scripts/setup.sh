@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libqt6svg6-dev
+  qt6-translations-l10n adwaita-icon-theme
   libqscintilla2-qt6-dev
   libhunspell-dev hunspell-ru hunspell-en-us libmythes-dev mythes-ru mythes-en-us
   libcrypto++-dev zlib1g-dev libbz2-dev libjpeg62-turbo-dev libcurl4-openssl-dev

@@ -4,6 +4,7 @@
 #include "editing/richedit/RichActionSet.h"
 #include "editing/richedit/SpeedButton.h"
 #include "editing/surface/Surfaces.h"
+#include "richview/ActionTexts.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
 #include "richview/Rulers.h"
@@ -214,7 +215,8 @@ void TMainForm::createEditingMenus() {
     rvActionUndo1->OnExecute = [this](QObject*) { rve_2->Undo(); };
     rvActionRedo1 = new vcl::TAction(this, QStringLiteral("rvActionRedo1"), LngMenu148);
     rvActionRedo1->OnExecute = [this](QObject*) { rve_2->Redo(); };
-    rvActionCut1 = new vcl::TAction(this, QStringLiteral("rvActionCut1"), QStringLiteral("Cut"));
+    rvActionCut1 = new vcl::TAction(this, QStringLiteral("rvActionCut1"), richview::PackText("Cu&t"));
+    richview::SetPackSource(rvActionCut1, "Cu&t");
     rvActionCut1->OnExecute = [this](QObject*) { rve_2->Cut(); };
     const auto action = [this](const char* name, const QString& caption, int shortCut, vcl::TNotifyEvent run) {
         auto* x = new vcl::TAction(this, QString::fromLatin1(name), caption);
@@ -223,11 +225,15 @@ void TMainForm::createEditingMenus() {
         x->AttachTo(this);
         return x;
     };
-    EditCopyCmd = action("EditCopyCmd", QStringLiteral("Copy"), kCtrl | 'C', [this](QObject* s) { EditCopy(s); });
+    EditCopyCmd = action("EditCopyCmd", richview::PackText("&Copy"), kCtrl | 'C', [this](QObject* s) { EditCopy(s); });
+    richview::SetPackSource(EditCopyCmd, "&Copy");
     EditPasteCmd = action("EditPasteCmd", QStringLiteral("Paste"), kCtrl | 'V', [this](QObject* s) { EditPaste(s); });
-    EditClearCmd = action("EditClearCmd", QStringLiteral("Delete"), 0, [this](QObject* s) { EditClearCmdExecute(s); });
-    EditCutCmd = action("EditCutCmd", QStringLiteral("Cut"), 0, [this](QObject* s) { EditCutClick(s); });
-    EditUndoCmd = action("EditUndoCmd", QStringLiteral("Undo"), 0, [this](QObject*) { ActiveSurface().Undo(); });
+    EditClearCmd = action("EditClearCmd", richview::PackText("&Delete"), 0, [this](QObject* s) { EditClearCmdExecute(s); });
+    EditCutCmd = action("EditCutCmd", richview::PackText("Cu&t"), 0, [this](QObject* s) { EditCutClick(s); });
+    EditUndoCmd = action("EditUndoCmd", richview::PackText("&Undo"), 0, [this](QObject*) { ActiveSurface().Undo(); });
+    richview::SetPackSource(EditClearCmd, "&Delete");
+    richview::SetPackSource(EditCutCmd, "Cu&t");
+    richview::SetPackSource(EditUndoCmd, "&Undo");
     CustomItem67 = item(EditMenu, "CustomItem67", LngMenu45);
     CustomItem67->OnClick = [this](QObject*) { rvActionUndo1->Execute(); };
     EditRedoItem = item(EditMenu, "EditRedoItem", LngMenu148);
@@ -251,6 +257,9 @@ void TMainForm::createEditingMenus() {
     CustomItem156->OnClick = [this](QObject* s) { CustomItem156Click(s); };
     CustomItem145 = runs(item(EditMenu, "CustomItem145", a->InsertPageBreak->text()), a->InsertPageBreak);
     CustomItem147 = runs(item(EditMenu, "CustomItem147", a->RemovePageBreak->text()), a->RemovePageBreak);
+    // Items that show an action's own wording follow the action set's language.
+    for (auto [menuItem, act] : {std::pair{CustomItem145, a->InsertPageBreak}, std::pair{CustomItem147, a->RemovePageBreak}})
+        richview::SetPackSource(menuItem, richview::PackSource(act).constData());
     // The tool buttons run what their menu items are bound to, so both follow the mode.
     SeSkinSpeedButton5->OnClick = [this](QObject* s) { EditCutClick(s); };
     SeSkinSpeedButton11->OnClick = [this](QObject* s) { EditCopy(s); };
@@ -289,6 +298,8 @@ void TMainForm::createEditingMenus() {
     N25 = runs(item(FormatMore, "N25", a->IndentDec->text()), a->IndentDec);
     N33 = runs(item(FormatMore, "N33", a->ParaBullets->text()), a->ParaBullets);
     CustomItem12 = runs(item(FormatMore, "CustomItem12", a->ShowSpecialCharacters->text()), a->ShowSpecialCharacters);
+    for (auto [menuItem, act] : {std::pair{CustomItem11, a->AlignJustify}, std::pair{CustomItem12, a->ShowSpecialCharacters}})
+        richview::SetPackSource(menuItem, richview::PackSource(act).constData());
     // The menu checks follow the buttons' pressed state.
     const std::pair<vcl::TMenuItem*, QAction*> follow[] = {{N111, a->FontBold}, {N22Italic, a->FontItalic},
                                                            {N32, a->FontUnderline}, {N42, a->FontStrikeout},
@@ -304,14 +315,15 @@ void TMainForm::createViewControls() {
     RzStatusPane->setMinimumWidth(150);
     RzStatusPane3 = new QLabel(QStringLiteral("WW"), this);
     RzStatusPane3->setObjectName(QStringLiteral("RzStatusPane3"));
-    RzStatusPane3->setStyleSheet(QStringLiteral("color: black;"));
+    ShowIndicator(RzStatusPane3, true);
     Label25 = new QLabel(ZoomText(100), this);
     Label25->setObjectName(QStringLiteral("Label25"));
     RzTrackBar1 = new QSlider(Qt::Horizontal, this);
     RzTrackBar1->setObjectName(QStringLiteral("RzTrackBar1"));
     RzTrackBar1->setRange(10, 200);
     RzTrackBar1->setValue(100);
-    RzTrackBar1->setToolTip(QStringLiteral("Масштаб"));
+    RzTrackBar1->setToolTip(richview::PackText("Zoom"));
+    richview::SetPackSource(RzTrackBar1, "Zoom", true);
     RzTrackBar1->setFixedWidth(120);
     TeTrackBar1 = new QSlider(Qt::Horizontal, this);
     TeTrackBar1->setObjectName(QStringLiteral("TeTrackBar1"));
@@ -337,7 +349,8 @@ void TMainForm::createViewControls() {
     int index = 0;
     for (const char* caption : {"Normal", "Web", "Break Pages"}) {
         auto* b = new QToolButton(ViewModeBar);
-        b->setText(QString::fromLatin1(caption));
+        b->setText(richview::PackText(caption));
+        richview::SetPackSource(b, caption);
         b->setObjectName(QStringLiteral("ViewMode%1").arg(index));
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -360,7 +373,9 @@ void TMainForm::createViewControls() {
         auto* b = new QToolButton(NavigationBar);
         b->setText(QString::fromUtf8(caption));
         b->setObjectName(QStringLiteral("Navigation%1").arg(index));
-        b->setToolTip(QString::fromLatin1(index == 0 ? "Up" : index == 1 ? "Select" : "Down"));
+        const char* tip = index == 0 ? "Up" : index == 1 ? "Select" : "Down";
+        b->setToolTip(richview::PackText(tip));
+        richview::SetPackSource(b, tip, true);
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this,
                 [this, index] { vcl::Dispatch(this, [this, index] { rve_2VMenuClickButton(index); }); });
@@ -380,7 +395,8 @@ void TMainForm::createViewControls() {
     index = 0;
     for (const char* caption : {"Pages", "Tables", "Pictures", "Headlines", "Hyperlinks", "Corrections", "Find", "Go to"}) {
         auto* b = new QToolButton(srvtlwndw1);
-        b->setText(QString::fromLatin1(caption));
+        b->setText(richview::PackText(caption));
+        richview::SetPackSource(b, caption);
         b->setObjectName(QStringLiteral("BrowseObject%1").arg(index));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, index] {
@@ -390,11 +406,13 @@ void TMainForm::createViewControls() {
         objects->addWidget(b, index / 4, index % 4);
         ++index;
     }
-    srvtlwndw1->setToolTip(QStringLiteral("Cancel"));
+    srvtlwndw1->setToolTip(richview::PackText("Cancel"));
+    richview::SetPackSource(srvtlwndw1, "Cancel", true);
 
     // View menu.
     const auto modeItem = [this](const char* name, const char* caption, int mode) {
-        auto* i = new vcl::TMenuItem(this, QString::fromLatin1(name), QString::fromLatin1(caption));
+        auto* i = new vcl::TMenuItem(this, QString::fromLatin1(name), richview::PackText(caption));
+        richview::SetPackSource(i, caption);
         i->OnClick = [this, mode](QObject*) { rve_2HMenuClickButton(mode); };
         ViewMenu->Add(i);
         return i;

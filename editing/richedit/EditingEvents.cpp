@@ -6,6 +6,7 @@
 #include "editing/richedit/AutoLinks.h"
 #include "editing/surface/EditingSurface.h"
 #include "main/language/SafeFormat.h"
+#include "richview/ActionTexts.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
 #include "richview/Rulers.h"
@@ -23,7 +24,7 @@ namespace {
 
 QString undoCaption(const QString& lead, richview::UndoType kind, const QString& customName) {
     const int k = static_cast<int>(kind);
-    const QString name = kind == richview::UndoType::Custom ? customName : QString::fromUtf8(richview::UndoTypeNames[k]);
+    const QString name = kind == richview::UndoType::Custom ? customName : richview::PackText(richview::UndoTypeNames[k]);
     return lead + QLatin1Char(' ') + name;
 }
 
@@ -213,9 +214,14 @@ void TMainForm::rve_2Jump(const QString& target, int) {
 }
 
 void TMainForm::Timer23Timer(QObject*) {
-    if (!Panel3->Visible()) return;
-    RVRuler1_s->setEnabled(BoldButton->Enabled());
-    rulVertical_s->setEnabled(RVRuler1_s->isEnabled());
+    if (Panel3->Visible()) {
+        RVRuler1_s->setEnabled(BoldButton->Enabled());
+        rulVertical_s->setEnabled(RVRuler1_s->isEnabled());
+    }
+#ifdef ORVIK_PRINT_AREA
+    // A printer set up after the start enables printing within a second.
+    UpdatePrintCommands();
+#endif
 }
 
 void TMainForm::CustomItem156Click(QObject*) {

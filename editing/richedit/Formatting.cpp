@@ -82,11 +82,14 @@ void TMainForm::rve_2CurTextStyleChanged() {
     FontComboUpdating = true;
     AlignButtonsDirty = 1;
     try {
-        const QTextCharFormat style = RichDoc->TextStyle(RichDoc->CurTextStyleNo());
-        const QFont font = style.font();
-        FontName_ch->SetCaption(font.family());
+        // The text at the caret: its own face and size, else the document's defaults.
+        const QTextCharFormat at = RichDoc->TextCursor().charFormat();
+        const QFont base = RichDoc->Document()->defaultFont();
+        const QStringList families = at.fontFamilies().toStringList();
+        FontName_ch->SetCaption(families.isEmpty() || families.front().isEmpty() ? base.family() : families.front());
         FontName_chClick(FontName_ch);
-        FontSize->SetCaption(QString::number(qRound(font.pointSizeF())));
+        const double points = at.fontPointSize() > 0 ? at.fontPointSize() : base.pointSizeF();
+        FontSize->SetCaption(QString::number(qRound(points)));
     } catch (...) {
         FontComboUpdating = false;
         Timer31->SetEnabled(true);
@@ -155,7 +158,7 @@ void TMainForm::SelectionChange() {
     const QString family = Editor->currentCharFormat().font().family();
     const int match = prefixIndex(ListBox1->Items(), family);
     if (match >= 0) ListBox1->SetItemIndex(match);
-    FontName_ch->SetItemIndex(ListBox1->ItemIndex());
+    if (ListBox1->ItemIndex() >= 0) FontName_ch->SetItemIndex(ListBox1->ItemIndex());
 
     N111->SetChecked(BoldButton->Down());
     N22Italic->SetChecked(ItalicButton->Down());
@@ -191,7 +194,9 @@ void TMainForm::Button33Click(QObject*) {
     Editor->mergeCurrentCharFormat(f);
     const int match = prefixIndex(ListBox1->Items(), name);
     if (match >= 0) ListBox1->SetItemIndex(match);
-    FontName_ch->SetItemIndex(ListBox1->ItemIndex());
+    // A face that is not installed keeps its name in the box, without a selected item.
+    if (ListBox1->ItemIndex() >= 0) FontName_ch->SetItemIndex(ListBox1->ItemIndex());
+    if (rve_2) FontSize->SetCaption(QString::number(qRound(RichDoc->Document()->defaultFont().pointSizeF())));
     if (!DocumentModified()) UpdateModifiedPane(false);
 }
 
@@ -204,7 +209,7 @@ void TMainForm::N2Click(QObject*) {
     if (MarkupSurface) MarkupSurface->SetWordWrap(wrap);
     UpdateUndoRedoItems();
     rve_2->verticalScrollBar()->setValue(0);
-    RzStatusPane3->setStyleSheet(pere->Checked() ? QStringLiteral("color: black;") : QStringLiteral("color: #808080;"));
+    ShowIndicator(RzStatusPane3, pere->Checked());
     if (!DocumentModified()) UpdateModifiedPane(false);
 }
 

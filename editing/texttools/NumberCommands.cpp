@@ -57,7 +57,7 @@ void TMainForm::CustomItem213Click(QObject*) {
 }
 
 void TMainForm::Button93Click(QObject*) {
-    RzStatusPane11->setText(QStringLiteral("Число слов: ") + QString::number(ActiveSurface().WordCount()));
+    RzStatusPane11->setText(LngSpellingWords + QLatin1Char(' ') + QString::number(ActiveSurface().WordCount()));
 }
 
 void TMainForm::ShowTextStatistics() {

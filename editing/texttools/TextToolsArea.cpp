@@ -127,7 +127,7 @@ void TMainForm::createTextToolsArea() {
     // ---- panes and the progress message
     RzStatusPane11 = findChild<QLabel*>(QStringLiteral("RzStatusPane11"));
     if (!RzStatusPane11) {
-        RzStatusPane11 = new QLabel(QStringLiteral("Число слов: 0"), this);
+        RzStatusPane11 = new QLabel(LngSpellingWords + QStringLiteral(" 0"), this);
         RzStatusPane11->setObjectName(QStringLiteral("RzStatusPane11"));
         statusBar()->addPermanentWidget(RzStatusPane11);
     }

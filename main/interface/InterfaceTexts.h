@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 class QObject;
 
 namespace uitexts {
@@ -30,5 +33,14 @@ QStringList CompressionLevelTexts(const language::TMainFormTexts& texts);
 // The open dialog's filter: the texts, the fixed pattern lists and the list of every
 // supported extension (`Edit39`), joined as the open dialog takes it.
 QString OpenDialogFilter(const language::TMainFormTexts& texts, const QString& supportedExtensions);
+
+// The index and data files of the thesaurus a stored file name means ("th_en_US_v2.idx",
+// its ".dat", or their common base; relative names inside the program folder); empty
+// when the pair is not there.
+std::optional<std::pair<QString, QString>> ThesaurusFilesFor(const QString& storedName);
+
+// Every control, menu item and action that the text table and the shortcut table name.
+QStringList TextDestinationNames();
+QStringList ShortCutDestinationNames();
 
 } // namespace uitexts

@@ -4,6 +4,9 @@
 #include "main/MainForm.h"
 
 #include "documents/DocumentGlobals.h"
+#include "main/interface/InterfaceTexts.h"
+#include "win/Paths.h"
+#include "richview/PageEditor.h"
 #include "main/LoadStart.h"
 #include "main/options/OptionsFile.h"
 #include "vcl/Graphics.h"
@@ -15,7 +18,13 @@
 #include "main/theme/ThemeParts.h"
 #endif
 
+#ifdef ORVIK_SPELLING_AREA
+#include "editing/spelling/SpellingServices.h"
+#include "spell/Thesaurus.h"
+#endif
+
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QButtonGroup>
 #include <QTextEdit>
 
@@ -23,6 +32,16 @@ namespace {
 // The favourite-symbol edits of the state panel, in the order of "Use_sim4" .. "Use_sim10".
 const char* const kSymbolEdits[] = {"Edit2", "Edit1", "Edit7", "Edit6", "Edit5", "Edit4", "Edit3"};
 } // namespace
+
+std::optional<std::pair<QString, QString>> uitexts::ThesaurusFilesFor(const QString& storedName) {
+    if (storedName.trimmed().isEmpty()) return std::nullopt;
+    QString base = win::ResolveProgramPath(storedName.trimmed());
+    if (base.endsWith(QStringLiteral(".idx"), Qt::CaseInsensitive) || base.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
+        base.chop(4);
+    const QString index = base + QStringLiteral(".idx"), data = base + QStringLiteral(".dat");
+    if (!QFileInfo(index).isFile() || !QFileInfo(data).isFile()) return std::nullopt;
+    return std::pair{index, data};
+}
 
 void TMainForm::setNamedControlText(const char* name, const QString& text) {
     for (vcl::TEdit* e : findChildren<vcl::TEdit*>(QString::fromLatin1(name))) e->SetText(text);
@@ -39,6 +58,7 @@ void TMainForm::ApplyOptionSettings(OptionsPass pass) {
     QPalette palette = Editor->palette();
     palette.setColor(QPalette::Base, background);
     Editor->setPalette(palette);
+    if (rve_2) rve_2->SetPaperColor(background);
 #ifdef ORVIK_MARKUP_AREA
     if (SynEditor1) SynEditor1->setPaper(background);
 #endif
@@ -46,6 +66,13 @@ void TMainForm::ApplyOptionSettings(OptionsPass pass) {
     ReadColorPanelST();
 
     setNamedControlText("SeSkinEdit14", OptPorametrSeSkinEdit14Text);
+#ifdef ORVIK_SPELLING_AREA
+    // The chosen thesaurus; a name that is no thesaurus leaves the one in use.
+    if (const auto files = uitexts::ThesaurusFilesFor(OptPorametrSeSkinEdit14Text)) {
+        auto chosen = std::make_unique<spell::TThesaurus>(std::vector<spell::TThesaurusFiles>{{files->first, files->second}});
+        if (chosen->FileCount() > 0) SpellingServices->SetThesaurus(std::move(chosen));
+    }
+#endif
     Edit23->SetText(QString::number(OptPorametrSeSkinEdit13Text));
     Edit8->SetText(OptUseSim2);
 #ifdef ORVIK_FIND_AREA

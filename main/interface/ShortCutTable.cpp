@@ -2,6 +2,7 @@
 // items and actions of its command. A name the window does not have is passed over.
 #include "main/MainForm.h"
 
+#include "main/interface/InterfaceTexts.h"
 #include "main/options/OptionsFile.h"
 #include "vcl/Menus.h"
 
@@ -80,6 +81,14 @@ const std::vector<ShortCutRow>& shortCutRows() {
 }
 
 } // namespace
+
+QStringList uitexts::ShortCutDestinationNames() {
+    QStringList names;
+    for (const ShortCutRow& row : shortCutRows())
+        for (const char* name : row.targets) names << QString::fromLatin1(name);
+    names.removeDuplicates();
+    return names;
+}
 
 namespace {
 

@@ -262,6 +262,15 @@ QList<QObject*> namedTargets(TMainForm& form, const char* name) {
 
 } // namespace
 
+QStringList uitexts::TextDestinationNames() {
+    QStringList names;
+    for (const TextRow& row : textRows())
+        for (const Target& t : row.targets)
+            if (t.name) names << QString::fromLatin1(t.name);
+    names.removeDuplicates();
+    return names;
+}
+
 void TMainForm::ApplyTextTable(TextPass pass) {
     for (const TextRow& row : textRows()) {
         if (row.fullOnly && pass != TextPass::Full) continue;

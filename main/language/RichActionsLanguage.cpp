@@ -21,6 +21,9 @@ std::span<const ActionPackLanguage> ActionPackLanguages() { return kLanguages; }
 const ActionPackLanguage* FindActionPackLanguage(const QString& name) {
     for (const ActionPackLanguage& l : kLanguages)
         if (name == QLatin1String(l.name)) return &l;
+    // The shipped English file names its language "English": left in the previous language,
+    // the action set would show Russian texts in the English interface.
+    if (name == QLatin1String("English")) return &kLanguages[0];
     return nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include "main/options/OptionsFile.h"
 #include "win/Shell.h"
 
+#include "theme/ColorShift.h"
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
@@ -71,7 +73,9 @@ QString linkStyle(bool underline) {
                             .arg(kLinkColor & 0xFF, 2, 16, QLatin1Char('0'))
                             .arg((kLinkColor >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
                             .arg((kLinkColor >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
-    return QStringLiteral("color: %1; text-decoration: %2;").arg(rgb, underline ? QStringLiteral("underline") : QStringLiteral("none"));
+    // The link colour, made readable on the current skin's background.
+    const QString readable = theme::ReadableOn(QApplication::palette().color(QPalette::Window), QColor(rgb)).name();
+    return QStringLiteral("color: %1; text-decoration: %2;").arg(readable, underline ? QStringLiteral("underline") : QStringLiteral("none"));
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "main/theme/ThemeParts.h"
 
 #include "main/options/OptionsFile.h"
+#include "theme/ColorShift.h"
 
+#include <QEvent>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <vector>
 
@@ -27,12 +32,14 @@ void TMainForm::SetSkinShifts(int deltaHue, int brightness) {
     Theme->TeThemeEngine1.SetDeltaHue(deltaHue);
     Theme->TeThemeLink1.SetBrightness(brightness);
     Theme->TeThemeEngine1.SetBrightness(brightness);
+    ApplySkinColours();
 }
 
 void TMainForm::SetThemeBuilding(const QString& name) {
     if (Theme->TeThemeLink1.ThemeBuilding() == name) return;
     Theme->TeThemeLink1.SetThemeBuilding(name);
     Theme->TeThemeEngine1.SetThemeBuilding(name);
+    ApplySkinColours();
 }
 
 void TMainForm::ApplyStoredSkin() {
@@ -61,6 +68,7 @@ void TMainForm::ApplyStoredSkin() {
     }
     Theme->TeThemeLink1.SetThemeBuilding(building);
     Theme->TeThemeEngine1.SetThemeBuilding(building);
+    ApplySkinColours();
 }
 
 void TMainForm::ApplyStoredSkinShifts() {
@@ -80,6 +88,50 @@ void TMainForm::ApplyStoredSkinShifts() {
     }
 }
 
+namespace {
+// Keeps a tool button still under the mouse: it never learns that the mouse entered.
+class StillUnderMouse : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove: return true;
+        default: return false;
+        }
+    }
+};
+} // namespace
+
+void TMainForm::ApplyButtonAnimation() {
+    auto* still = findChild<QObject*>(QStringLiteral("StillUnderMouse"), Qt::FindDirectChildrenOnly);
+    if (!still) {
+        still = new StillUnderMouse(this);
+        still->setObjectName(QStringLiteral("StillUnderMouse"));
+    }
+    for (QToolButton* b : findChildren<QToolButton*>()) {
+        if (ButtonAnimation) b->removeEventFilter(still);
+        else b->installEventFilter(still);
+        b->update();
+    }
+}
+
+void TMainForm::ShowIndicator(QWidget* pane, bool on) {
+    if (!pane) return;
+    pane->setProperty("indicatorOn", on);
+    const QPalette p = pane->palette();
+    const QColor background = p.color(QPalette::Window), text = p.color(QPalette::WindowText);
+    const QColor off = QColor::fromRgbF((text.redF() + background.redF()) / 2, (text.greenF() + background.greenF()) / 2,
+                                        (text.blueF() + background.blueF()) / 2);
+    // A margin over 4.5:1, since thin letters of a small pane never show their full ink.
+    constexpr double kReadable = 5.5;
+    pane->setStyleSheet(QStringLiteral("color: %1;").arg(
+        (on ? theme::ReadableOn(background, text, kReadable) : theme::ReadableOn(background, off, kReadable)).name()));
+}
+
 void TMainForm::RefreshSkinnedControls() {
     std::vector<QWidget*> widgets{FontName_ch->Widget()};
 #ifdef ORVIK_EDITING_AREA
@@ -97,5 +149,26 @@ void TMainForm::RefreshSkinnedControls() {
     (void)panel;
     for (QWidget* w : widgets)
         if (w) w->update();
+    ApplySkinColours();
     update();
+}
+
+// What a skin change must redraw by hand: command pictures in the new text colour, mode
+// panes, and fixed text colours of controls that the new background would swallow.
+void TMainForm::ApplySkinColours() {
+    ApplyCommandIcons();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->property("indicatorOn").isValid()) {
+            ShowIndicator(w, w->property("indicatorOn").toBool());
+            continue;
+        }
+        static const QRegularExpression fixedInk(QStringLiteral("(^|;|\\s)color:\\s*(#[0-9a-fA-F]{6})"));
+        const QString sheet = w->styleSheet();
+        const QRegularExpressionMatch m = fixedInk.match(sheet);
+        if (!m.hasMatch() || !w->parentWidget()) continue;
+        const QColor background = w->parentWidget()->palette().color(QPalette::Window);
+        const QColor ink(m.captured(2));
+        const QColor readable = theme::ReadableOn(background, ink);
+        if (readable != ink) w->setStyleSheet(QString(sheet).replace(m.capturedStart(2), 7, readable.name()));
+    }
 }

@@ -284,6 +284,7 @@ void TMainForm::SeSkinCheckBox8Click(QObject*) {
 
 void TMainForm::TeCheckBox1Click(QObject*) {
     ButtonAnimation = !TeCheckBox1->Checked();
+    ApplyButtonAnimation();
 }
 
 // ---- start-up chain
@@ -526,11 +527,10 @@ void TMainForm::readViewOptions(bool startup) {
 #endif
     // Word-wrap and read-only panes.
 #ifdef ORVIK_EDITING_AREA
-    RzStatusPane3->setStyleSheet(pere->Checked() ? QStringLiteral("color: black;") : QStringLiteral("color: #808080;"));
+    ShowIndicator(RzStatusPane3, pere->Checked());
 #endif
 #ifdef ORVIK_DOCUMENTS_AREA
-    if (QWidget* pane = RzStatusPane4->Widget())
-        pane->setStyleSheet(CustomItem4->Checked() ? QStringLiteral("color: black;") : QStringLiteral("color: #808080;"));
+    ShowIndicator(RzStatusPane4->Widget(), CustomItem4->Checked());
 #endif
 #ifdef ORVIK_SPELLING_AREA
     // The start-up document is made here, so its live spelling starts here too.

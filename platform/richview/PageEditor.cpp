@@ -138,6 +138,12 @@ void TPageEditor::setZoom(double zoom, bool keepCaret) {
     emit ZoomChanged(zoom_ * 100);
 }
 
+void TPageEditor::SetPaperColor(const QColor& color) {
+    if (paper_ == color) return;
+    paper_ = color;
+    viewport()->update();
+}
+
 void TPageEditor::SetBackgroundColor(const QColor& color) {
     background_ = color;
     viewport()->update();
@@ -302,7 +308,7 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         g.setColorAt(1, background_.darker(104));
         p.fillRect(e->rect(), g);
     } else {
-        p.fillRect(e->rect(), Qt::white);
+        p.fillRect(e->rect(), paper_);
     }
     const QTextCursor caret = doc_->TextCursor();
     TPageLayout::Selections selections;
@@ -330,7 +336,7 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
             p.save();
             p.resetTransform();
             p.fillRect(d.translated(3, 3), QColor(0, 0, 0, 70));
-            p.fillRect(d, Qt::white);
+            p.fillRect(d, paper_);
             p.setPen(QPen(QColor(0x40, 0x40, 0x40), 0));
             p.drawRect(d.adjusted(-1, -1, 0, 0));
             p.restore();
@@ -359,7 +365,7 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
     }
     if (caretOn_ && hasFocus() && !caret.hasSelection()) {
         p.resetTransform();
-        p.fillRect(CaretRect(), Qt::black);
+        p.fillRect(CaretRect(), paper_.lightness() < 128 ? Qt::white : Qt::black);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     TZoomMode ZoomMode() const { return zoomMode_; }
     void SetZoomMode(TZoomMode mode);
     void SetBackgroundColor(const QColor& color);
+    // Colour of the paper (the text's own background) in every view mode.
+    void SetPaperColor(const QColor& color);
+    QColor PaperColor() const { return paper_; }
     // Gap around and between pages, in layout pixels.
     static constexpr int kPageGap = 20;
 
@@ -157,6 +160,7 @@ private:
     TZoomMode zoomMode_ = TZoomMode::Custom;
     double zoom_ = 1.0;
     QColor background_ = QColor(0xAC, 0xA8, 0x99);
+    QColor paper_ = Qt::white;
     bool readOnly_ = false;
     bool wordWrap_ = true;
     bool showSpecial_ = false;

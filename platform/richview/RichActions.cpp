@@ -1,5 +1,6 @@
 #include "RichActions.h"
 
+#include "ActionTexts.h"
 #include "PageEditor.h"
 #include "RichDocument.h"
 
@@ -23,7 +24,7 @@ constexpr double kIndentStep = 24;  // a quarter inch
 
 std::optional<QTextBlockFormat> paragraphDialog(const QTextBlockFormat& current) {
     QDialog d;
-    d.setWindowTitle(QObject::tr("Paragraph"));
+    d.setWindowTitle(PackText("Paragraph"));
     auto* form = new QFormLayout(&d);
     auto spin = [&](const QString& label, double value) {
         auto* s = new QDoubleSpinBox;
@@ -32,11 +33,11 @@ std::optional<QTextBlockFormat> paragraphDialog(const QTextBlockFormat& current)
         form->addRow(label, s);
         return s;
     };
-    auto* left = spin(QObject::tr("Left indent"), current.leftMargin());
-    auto* right = spin(QObject::tr("Right indent"), current.rightMargin());
-    auto* first = spin(QObject::tr("First line"), current.textIndent());
-    auto* before = spin(QObject::tr("Space before"), current.topMargin());
-    auto* after = spin(QObject::tr("Space after"), current.bottomMargin());
+    auto* left = spin(PackText("Left indent"), current.leftMargin());
+    auto* right = spin(PackText("Right indent"), current.rightMargin());
+    auto* first = spin(PackText("First line"), current.textIndent());
+    auto* before = spin(PackText("Space before"), current.topMargin());
+    auto* after = spin(PackText("Space after"), current.bottomMargin());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
@@ -63,13 +64,13 @@ TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(paren
     dialogs_.paragraph = paragraphDialog;
     dialogs_.hyperlink = [](const QString& text, const QString& target) -> std::optional<std::pair<QString, QString>> {
         bool ok = false;
-        const QString t = QInputDialog::getText(nullptr, QObject::tr("Hyperlink"), QObject::tr("Target:"), QLineEdit::Normal, target, &ok);
+        const QString t = QInputDialog::getText(nullptr, PackText("Hyperlink"), PackText("Target:"), QLineEdit::Normal, target, &ok);
         if (!ok || t.isEmpty()) return std::nullopt;
         return std::pair{text.isEmpty() ? t : text, t};
     };
     dialogs_.pictureFile = [] {
-        return vcl::GetOpenFileName(nullptr, QObject::tr("Insert Picture"), QString(),
-                                    QObject::tr("Pictures (*.png *.jpg *.jpeg *.bmp)")).value_or(QString());
+        return vcl::GetOpenFileName(nullptr, PackText("Insert Picture"), QString(),
+                                    PackText("Pictures (*.png *.jpg *.jpeg *.bmp)")).value_or(QString());
     };
     dialogs_.tableSize = [this] { return TTableSizePicker::Pick(editor_->mapToGlobal(editor_->CaretRect().bottomLeft().toPoint())); };
 
@@ -82,20 +83,20 @@ TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(paren
             applyChar(f);
         };
     };
-    FontBold = make(tr("&Bold"), true, toggle([](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; },
+    FontBold = make("&Bold", true, toggle([](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; },
                                                  [](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }));
-    FontItalic = make(tr("&Italic"), true, toggle([](const QTextCharFormat& f) { return f.fontItalic(); },
+    FontItalic = make("&Italic", true, toggle([](const QTextCharFormat& f) { return f.fontItalic(); },
                                                      [](QTextCharFormat& f, bool on) { f.setFontItalic(on); }));
-    FontUnderline = make(tr("&Underline"), true, toggle([](const QTextCharFormat& f) { return f.fontUnderline(); },
+    FontUnderline = make("&Underline", true, toggle([](const QTextCharFormat& f) { return f.fontUnderline(); },
                                                            [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); }));
-    FontStrikeout = make(tr("&Strikeout"), true, toggle([](const QTextCharFormat& f) { return f.fontStrikeOut(); },
+    FontStrikeout = make("&Strikeout", true, toggle([](const QTextCharFormat& f) { return f.fontStrikeOut(); },
                                                            [](QTextCharFormat& f, bool on) { f.setFontStrikeOut(on); }));
     auto script = [](QTextCharFormat::VerticalAlignment a) {
         return [a](QTextCharFormat& f, bool on) { f.setVerticalAlignment(on ? a : QTextCharFormat::AlignNormal); };
     };
-    Subscript = make(tr("Subscript"), true, toggle([](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSubScript; },
+    Subscript = make("Subscript", true, toggle([](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSubScript; },
                                                    script(QTextCharFormat::AlignSubScript)));
-    Superscript = make(tr("Superscript"), true,
+    Superscript = make("Superscript", true,
                        toggle([](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; },
                               script(QTextCharFormat::AlignSuperScript)));
     auto grow = [this, charAt](int by) {
@@ -104,16 +105,16 @@ TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(paren
             ApplyFontSize(std::clamp(size + by, 1.0, 1638.0));
         };
     };
-    FontGrowOnePoint = make(tr("Grow Font"), false, grow(1));
-    FontShrinkOnePoint = make(tr("Shrink Font"), false, grow(-1));
-    FontColor = make(tr("Text &Color..."), false, [this, charAt] {
+    FontGrowOnePoint = make("Grow Font", false, grow(1));
+    FontShrinkOnePoint = make("Shrink Font", false, grow(-1));
+    FontColor = make("Text &Color...", false, [this, charAt] {
         if (auto c = dialogs_.color(charAt().foreground().color())) {
             QTextCharFormat f;
             f.setForeground(*c);
             applyChar(f);
         }
     });
-    FontBackColor = make(tr("Text &Background Color..."), false, [this, charAt] {
+    FontBackColor = make("Text &Background Color...", false, [this, charAt] {
         if (auto c = dialogs_.color(charAt().background().color())) {
             QTextCharFormat f;
             f.setBackground(*c);
@@ -128,25 +129,25 @@ TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(paren
             editor_->viewport()->update();
         };
     };
-    IndentInc = make(tr("&Increase Indent"), false, indent(kIndentStep));
-    IndentDec = make(tr("&Decrease Indent"), false, indent(-kIndentStep));
-    ParaBullets = make(tr("&Bullets"), true, [this, doc] {
+    IndentInc = make("&Increase Indent", false, indent(kIndentStep));
+    IndentDec = make("&Decrease Indent", false, indent(-kIndentStep));
+    ParaBullets = make("&Bullets", true, [this, doc] {
         doc->SetListStyle(doc->TextCursor().currentList() ? QTextListFormat::ListStyleUndefined : QTextListFormat::ListDisc);
         editor_->viewport()->update();
         UpdateStates();
     });
-    ShowSpecialCharacters = make(tr("Show &Special Characters"), true, [this] {
+    ShowSpecialCharacters = make("Show &Special Characters", true, [this] {
         editor_->SetShowSpecialCharacters(!editor_->ShowSpecialCharacters());
         UpdateStates();
     });
-    InsertHyperlink = make(tr("&Hyperlink..."), false, [this, doc] {
+    InsertHyperlink = make("&Hyperlink...", false, [this, doc] {
         const QTextCharFormat f = doc->TextCursor().charFormat();
         if (auto link = dialogs_.hyperlink(doc->GetSelText(), f.isAnchor() ? f.anchorHref() : QString())) {
             doc->InsertHyperlink(link->first, link->second);
             editor_->viewport()->update();
         }
     });
-    InsertTable = make(tr("Insert &Table..."), false, [this, doc] {
+    InsertTable = make("Insert &Table...", false, [this, doc] {
         int rows = tableRows_, columns = tableColumns_;
         if (rows <= 0 || columns <= 0) {
             const auto size = dialogs_.tableSize();
@@ -156,31 +157,31 @@ TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(paren
         doc->InsertTable(rows, columns);
         editor_->viewport()->update();
     });
-    Paragraph = make(tr("&Paragraph..."), false, [this, doc] {
+    Paragraph = make("&Paragraph...", false, [this, doc] {
         if (auto f = dialogs_.paragraph(doc->TextCursor().blockFormat())) {
             doc->ApplyParagraphFormat(*f);
             editor_->viewport()->update();
         }
     });
-    Fonts = make(tr("&Font..."), false, [this, charAt] {
+    Fonts = make("&Font...", false, [this, charAt] {
         if (auto font = dialogs_.font(charAt().font())) {
             QTextCharFormat f;
             f.setFont(*font, QTextCharFormat::FontPropertiesSpecifiedOnly);
             applyChar(f);
         }
     });
-    InsertPicture = make(tr("Insert &Picture..."), false, [this, doc] {
+    InsertPicture = make("Insert &Picture...", false, [this, doc] {
         const QString path = dialogs_.pictureFile();
         if (path.isEmpty()) return;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || !doc->InsertPicture(file.readAll())) return;
         editor_->viewport()->update();
     });
-    InsertPageBreak = make(tr("Insert Page &Break"), false, [this, doc] {
+    InsertPageBreak = make("Insert Page &Break", false, [this, doc] {
         doc->InsertPageBreak();
         editor_->viewport()->update();
     });
-    RemovePageBreak = make(tr("&Remove Page Break"), false, [this, doc] {
+    RemovePageBreak = make("&Remove Page Break", false, [this, doc] {
         doc->RemovePageBreak();
         editor_->viewport()->update();
     });
@@ -191,10 +192,10 @@ TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(paren
             UpdateStates();
         };
     };
-    AlignLeft = make(tr("Align &Left"), true, align(Qt::AlignLeft));
-    AlignCenter = make(tr("&Center"), true, align(Qt::AlignHCenter));
-    AlignRight = make(tr("Align &Right"), true, align(Qt::AlignRight));
-    AlignJustify = make(tr("&Justify"), true, align(Qt::AlignJustify));
+    AlignLeft = make("Align &Left", true, align(Qt::AlignLeft));
+    AlignCenter = make("&Center", true, align(Qt::AlignHCenter));
+    AlignRight = make("Align &Right", true, align(Qt::AlignRight));
+    AlignJustify = make("&Justify", true, align(Qt::AlignJustify));
 
     connect(editor_, &TPageEditor::CaretMoved, this, &TRichActions::UpdateStates);
     connect(editor_, &TPageEditor::SelectionChanged, this, &TRichActions::UpdateStates);
@@ -203,14 +204,25 @@ TRichActions::TRichActions(TPageEditor* editor, QObject* parent) : QObject(paren
     UpdateStates();
 }
 
-QAction* TRichActions::make(const QString& text, bool checkable, std::function<void()> run) {
-    auto* a = new QAction(text, this);
+QAction* TRichActions::make(const char* source, bool checkable, std::function<void()> run) {
+    auto* a = new QAction(PackText(source), this);
+    a->setToolTip(PackHint(a->text()));
+    SetPackSource(a, source);
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
         run();
         UpdateStates();
     });
     return a;
+}
+
+void TRichActions::Localize() {
+    for (QAction* a : findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        const QByteArray source = PackSource(a);
+        if (source.isEmpty()) continue;
+        a->setText(PackText(source.constData()));
+        a->setToolTip(PackHint(a->text()));
+    }
 }
 
 void TRichActions::applyChar(const QTextCharFormat& f) {

@@ -67,11 +67,13 @@ public:
     void ApplyFontSize(double points);
     // Table size for the next insert table (-1 asks the picker).
     void SetTableSize(int rows, int columns);
+    // Captions and hints again, in the pack's current language.
+    void Localize();
     // Brings the checked states in line with the caret and selection.
     void UpdateStates();
 
 private:
-    QAction* make(const QString& text, bool checkable, std::function<void()> run);
+    QAction* make(const char* source, bool checkable, std::function<void()> run);
     void applyChar(const QTextCharFormat& f);
 
     TPageEditor* editor_;

@@ -1,11 +1,14 @@
 #include "Rulers.h"
 
+#include "ActionTexts.h"
 #include "PageEditor.h"
 #include "RichDocument.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -247,6 +250,44 @@ void THorizontalRuler::mouseDoubleClickEvent(QMouseEvent* e) {
 // --- vertical --------------------------------------------------------------------------------
 
 TVerticalRuler::TVerticalRuler(TPageEditor* editor, QWidget* parent) : TRulerBase(editor, parent) { setFixedWidth(26); }
+
+// Names are looked up when shown; a pop-up still open in the old language goes.
+void TRulerBase::Localize() {
+    if (QToolTip::isVisible() && QToolTip::text() != QString()) QToolTip::hideText();
+    update();
+}
+
+bool TRulerBase::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        if (const char* name = PartNameAt(help->pos())) QToolTip::showText(help->globalPos(), PackText(name), this);
+        else QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+const char* THorizontalRuler::PartNameAt(const QPointF& p) const {
+    switch (PartAt(p)) {
+    case Part::LeftMargin: return "Left Margin";
+    case Part::RightMargin: return "Right Margin";
+    case Part::FirstIndent: return "First Line Indent";
+    case Part::LeftIndent: return "Left Indent";
+    case Part::RightIndent: return "Right Indent";
+    case Part::Tab: return "Tab";
+    case Part::None: break;
+    }
+    return nullptr;
+}
+
+const char* TVerticalRuler::PartNameAt(const QPointF& p) const {
+    switch (PartAt(p)) {
+    case Part::TopMargin: return "Top Margin";
+    case Part::BottomMargin: return "Bottom Margin";
+    case Part::None: break;
+    }
+    return nullptr;
+}
 
 int TVerticalRuler::ShownPage() const {
     const int caretPage = editor_->CurrentPage() - 1;

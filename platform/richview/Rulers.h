@@ -24,11 +24,16 @@ public:
     TRulerBase(TPageEditor* editor, QWidget* parent);
     const TRulerColors& Colors() const { return colors_; }
     void SetColors(const TRulerColors& colors);
+    // The pop-up names of the ruler's parts follow the pack's language.
+    void Localize();
 
 signals:
     void MarginDblClick();
 
 protected:
+    bool event(QEvent* e) override;
+    // English name of the part under a ruler point, null for none.
+    virtual const char* PartNameAt(const QPointF& p) const = 0;
     // Ruler coordinate of a viewport point of the editor.
     QPointF fromViewport(const QPointF& p) const;
     TPageEditor* editor_;
@@ -56,6 +61,7 @@ signals:
     void TabDblClick(int index);
 
 protected:
+    const char* PartNameAt(const QPointF& p) const override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -85,6 +91,7 @@ public:
     double PaperTop() const;
 
 protected:
+    const char* PartNameAt(const QPointF& p) const override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;

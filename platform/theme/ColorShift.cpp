@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace theme {
@@ -25,6 +27,28 @@ QColor ShiftBrightness(const QColor& colour, int amount) {
 
 QColor ShiftColour(const QColor& colour, int hue, int brightness) {
     return ShiftBrightness(ShiftHue(colour, hue), brightness);
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor& background, const QColor& wanted, double minimum) {
+    if (ContrastRatio(background, wanted) >= minimum) return wanted;
+    const QColor target = ContrastRatio(background, Qt::black) >= ContrastRatio(background, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+    for (int step = 1; step <= 20; ++step) {
+        const double t = step / 20.0;
+        const QColor c = QColor::fromRgbF(wanted.redF() + (target.redF() - wanted.redF()) * t,
+                                          wanted.greenF() + (target.greenF() - wanted.greenF()) * t,
+                                          wanted.blueF() + (target.blueF() - wanted.blueF()) * t);
+        if (ContrastRatio(background, c) >= minimum) return c;
+    }
+    return target;
 }
 
 QPalette ShiftPalette(const QPalette& palette, int hue, int brightness) {

@@ -9,6 +9,12 @@
 
 namespace theme {
 
+// WCAG contrast ratio of two colours, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+// The wanted colour, moved towards black or white (whichever its background is further
+// from) until it reads at least `minimum` against the background.
+QColor ReadableOn(const QColor& background, const QColor& wanted, double minimum = 4.5);
+
 QColor ShiftHue(const QColor& colour, int degrees);
 QColor ShiftBrightness(const QColor& colour, int amount);
 QColor ShiftColour(const QColor& colour, int hue, int brightness);

@@ -1,4 +1,5 @@
 #include "theme/SkinFile.h"
+#include "theme/ColorShift.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -182,6 +183,10 @@ QPalette Skin::Palette() const {
     palette.setColor(QPalette::Disabled, QPalette::WindowText, mix(colour(QPalette::WindowText), window));
     palette.setColor(QPalette::Disabled, QPalette::Text, mix(colour(QPalette::Text), base));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, mix(colour(QPalette::ButtonText), button));
+    // Links and bright text stay readable on the skin's own background.
+    for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited, QPalette::BrightText})
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, role, ReadableOn(window, palette.color(group, role)));
     return palette;
 }
 

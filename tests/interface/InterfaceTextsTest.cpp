@@ -369,3 +369,27 @@ TEST_F(ShortCuts, TheKeyRunsTheCommandWhenItsActionAndMenuItemsBothCarryIt) {
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(conversions, 1);
 }
+
+TEST(ThesaurusFiles, AStoredNameFindsTheIndexAndDataPair) {
+    testsupport::WriteProgramFile(QStringLiteral("Dictionary/th_test.idx"), "utf-8\n");
+    testsupport::WriteProgramFile(QStringLiteral("Dictionary/th_test.dat"), "utf-8\n");
+    testsupport::WriteProgramFile(QStringLiteral("Dictionary/lonely.idx"), "utf-8\n");
+    const QString folder = ProgramFolder() + QStringLiteral("Dictionary/");
+    const std::pair<QString, QString> pair{folder + QStringLiteral("th_test.idx"), folder + QStringLiteral("th_test.dat")};
+    struct Case {
+        const char* stored;
+        bool found;
+    } cases[] = {
+        {"Dictionary\\th_test.idx", true},  // as the settings dialog stores it
+        {"Dictionary\\th_test.dat", true},
+        {"Dictionary\\th_test", true},
+        {"Dictionary\\EngThesaurus.adt", false},  // a file of another kind
+        {"Dictionary\\lonely.idx", false},        // no data beside the index
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const auto files = uitexts::ThesaurusFilesFor(QString::fromLatin1(c.stored));
+        EXPECT_EQ(files.has_value(), c.found) << c.stored;
+        if (files && c.found) EXPECT_EQ(*files, pair) << c.stored;
+    }
+}

@@ -20,7 +20,7 @@ TEST(MainFormTexts, CatalogueHoldsEachKeyOnce) {
         EXPECT_FALSE(seen.contains(name)) << name.toStdString();
         seen.insert(name);
     }
-    EXPECT_EQ(seen.size(), 356);
+    EXPECT_EQ(seen.size(), 357);  // with the word-count label
 }
 
 TEST(MainFormTexts, MissingFileGivesTheBuiltInDefaults) {

@@ -468,7 +468,7 @@ TEST_F(MainWindowFixture, HelpWithoutAHelpFileOpensNothingAndSaysNothing) {
     win::TRecordingShell shell;
     shell.result = false;
     form->N20Click(nullptr);  // no box may appear
-    ASSERT_EQ(shell.calls.size(), 1);
+    EXPECT_TRUE(shell.calls.empty());  // nothing handed to the desktop for a file that is not there
 }
 
 TEST_F(MainWindowFixture, MenusTakeTheLanguageTexts) {

@@ -157,7 +157,7 @@ TEST_F(TextToolsWindow, DuplicateLinesWordCountAndStatistics) {
 
     setText(QStringLiteral(" hello  world \r\nagain"));
     form->Button93->Click();
-    EXPECT_EQ(form->RzStatusPane11->text(), QStringLiteral("Число слов: 3"));
+    EXPECT_EQ(form->RzStatusPane11->text(), form->LngSpellingWords + QStringLiteral(" 3"));
 
     testsupport::ModalScript script;
     QString words, chars, lines;
