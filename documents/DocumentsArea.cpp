@@ -233,37 +233,6 @@ void TMainForm::createDocumentsArea() {
     }
     CustomItem113->SetChecked(true);
 
-    // The file tool bar: the New button repeats the pop-up item chosen last.
-    auto* fileBar = new QToolBar(QStringLiteral("File"), this);
-    fileBar->setObjectName(QStringLiteral("FileToolBar"));
-    addToolBar(Qt::TopToolBarArea, fileBar);
-    auto* newButton = new QToolButton(fileBar);
-    newButton->setObjectName(QStringLiteral("TeEffectSpeedButton6"));
-    newButton->setText(QStringLiteral("Создать"));
-    newButton->setToolTip(QStringLiteral("Создать"));
-    newButton->setMenu(newPopup->Menu());
-    newButton->setPopupMode(QToolButton::MenuButtonPopup);
-    newButton->setAutoRaise(true);
-    connect(newButton, &QToolButton::clicked, this, [this] {
-        vcl::Dispatch(this, [this] {
-            for (vcl::TMenuItem* i : {CustomItem113, CustomItem198, CustomItem114, CustomItem115})
-                if (i->Checked()) return runNewPopupCommand(i);
-        });
-    });
-    fileBar->addWidget(newButton);
-    // Each button shows and runs its action (caption, enabled state, hot key).
-    const auto fileButton = [fileBar](const char* name, vcl::TAction* action) {
-        auto* b = new QToolButton(fileBar);
-        b->setDefaultAction(action->Qt());
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoRaise(true);
-        fileBar->addWidget(b);
-    };
-    fileButton("SeSkinSpeedButton1", FileNewCmd);
-    fileButton("SeSkinSpeedButton3", Filen2);
-    fileButton("ToolButton22", FileOpenCmd);
-    fileButton("ToolButton23", FileSaveCmd);
-
     // The open and save roads start in the program folder.
     OpenDialog.InitialDir = win::ProgramFolder();
     SaveDialog.InitialDir = win::ProgramFolder();

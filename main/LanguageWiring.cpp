@@ -109,7 +109,7 @@ public:
         if (form_.rvActions) form_.rvActions->Localize();
         for (QObject* o : form_.findChildren<QObject*>()) {
             const QByteArray source = richview::PackSource(o);
-            if (source.isEmpty() || qobject_cast<QAction*>(o) && o->parent() == form_.rvActions) continue;
+            if (source.isEmpty() || (qobject_cast<QAction*>(o) && o->parent() == form_.rvActions)) continue;
             const QString text = richview::PackText(source.constData());
             if (richview::PackSourceIsHint(o)) uitexts::SetText(o, uitexts::Property::Hint, richview::PackHint(text));
             else uitexts::SetText(o, uitexts::Property::Caption, text);

@@ -85,7 +85,7 @@ QString TMainForm::ReadDefaultPrinterName() const {
 void TMainForm::UpdatePrintCommands() {
     const bool printer = !ReadDefaultPrinterName().isEmpty();
     for (vcl::TAction* a : {FilePrintCmd, QuickPrintCmd, PreviewCmd, MarginsCmd}) a->SetEnabled(printer);
-    for (const char* name : {"PrintToolButton", "SeSkinSpeedButton3", "AHMCommandLabel5"})
+    for (const char* name : {"PrintToolButton", "SeSkinSpeedButton4", "AHMCommandLabel5"})
         for (vcl::TControl* c : findChildren<vcl::TControl*>(QString::fromLatin1(name))) c->SetEnabled(printer);
     if (!printer)
         if (auto* selected = findChild<vcl::TMenuItem*>(QStringLiteral("CustomItem36"))) selected->SetEnabled(false);

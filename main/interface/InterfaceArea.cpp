@@ -237,12 +237,13 @@ void TMainForm::createInterfaceArea() {
         TeEffectSpeedButton6->button()->setPopupMode(QToolButton::MenuButtonPopup);
     }
     SeSkinSpeedButton1 = toolButton("SeSkinSpeedButton1", QString(), runs(FileNewCmd));
+    SeSkinSpeedButton3 = toolButton("SeSkinSpeedButton3", QString(), runs(Filen2));
     ToolButton22 = toolButton("ToolButton22", QString(), runs(FileOpenCmd));
-    ToolButton23 = toolButton("ToolButton23", QString(), runs(FileSaveAsCmd));
+    ToolButton23 = toolButton("ToolButton23", QString(), runs(FileSaveCmd));
 #endif
 #ifdef ORVIK_PRINT_AREA
     PrintToolButton = toolButton("PrintToolButton", QString(), runs(QuickPrintCmd));
-    SeSkinSpeedButton3 = toolButton("SeSkinSpeedButton3", QString(), runs(PreviewCmd));
+    SeSkinSpeedButton4 = toolButton("SeSkinSpeedButton4", QString(), runs(PreviewCmd));
 #endif
 #ifdef ORVIK_SPELLING_AREA
     ToolButton24 = toolButton("ToolButton24", QString(), [this](QObject* s) { ToolButton24Click(s); });

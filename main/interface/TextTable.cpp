@@ -180,6 +180,7 @@ const std::vector<TextRow>& textRows() {
         {TEXT(LngSpelling6h), {hint("SeSkinSpeedButton1"), hint("AHMCommandLabel6")}},
         {TEXT(LngSpelling7h), {hint("ToolButton23")}},
         {TEXT(LngSpelling8h), {hint("SeSkinSpeedButton2"), hint("AHMCommandLabel5")}},
+        {TEXT(LngAnother6h), {hint("SeSkinSpeedButton4")}},
         {TEXT(LngAnother7h), {hint("SeSkinSpeedButton3")}},
         {TEXT(LngAnother8h), {hint("SeSkinSpeedButton5")}},
         {TEXT(LngAnother9h), {hint("SeSkinSpeedButton11")}},

@@ -21,10 +21,11 @@ constexpr Picture kPictures[] = {
     // file tool bar
     {"TeEffectSpeedButton6", "document-new"},
     {"SeSkinSpeedButton1", "x-office-document"},
+    {"SeSkinSpeedButton3", "text-x-generic"},
     {"ToolButton22", "document-open"},
-    {"ToolButton23", "document-save-as"},
+    {"ToolButton23", "document-save"},
     {"PrintToolButton", "document-print"},
-    {"SeSkinSpeedButton3", "document-print-preview"},
+    {"SeSkinSpeedButton4", "document-print-preview"},
     {"ToolButton24", "tools-check-spelling"},
     {"TeEffectSpeedButton11", "insert-text"},
     {"TeEffectSpeedButton10", "insert-text"},

@@ -390,6 +390,8 @@ TEST(ThesaurusFiles, AStoredNameFindsTheIndexAndDataPair) {
     for (const Case& c : cases) {
         const auto files = uitexts::ThesaurusFilesFor(QString::fromLatin1(c.stored));
         EXPECT_EQ(files.has_value(), c.found) << c.stored;
-        if (files && c.found) EXPECT_EQ(*files, pair) << c.stored;
+        if (files && c.found) {
+            EXPECT_EQ(*files, pair) << c.stored;
+        }
     }
 }

@@ -303,7 +303,9 @@ TEST(DocumentFailures, RefusedOpensLeaveTheDocumentAndTheFileWhole) {
         EXPECT_TRUE(RefusalShownSince(j, shown));
         EXPECT_EQ(j.Text(), text);
         EXPECT_EQ(j.Caption(), caption);
-        if (!before.isEmpty()) EXPECT_EQ(ReadFile(path), before);
+        if (!before.isEmpty()) {
+            EXPECT_EQ(ReadFile(path), before);
+        }
     }
     // Inserting a pipe's "contents" returns at once and inserts nothing.
     j.files.Answer(fifo);
