@@ -138,7 +138,7 @@ BASES = {
     "File_txt.dat": """*.txt *.log *.ini *.inf *.cfg *.conf *.nfo *.diz *.lng *.csv *.bat *.cmd *.reg
         *.srt *.sub *.me *.1st *.asc *.md *.c *.h *.cpp *.hpp *.cs *.pas *.dpr *.java *.py *.pl *.sh
         *.sql *.tbl *.dic *.exc *.scp *.sep *.tha *.nld *.enu *.nt *.mof *.installlog *.tmp *.eml *.man
-        *.spal *.rus""",
+        *.spal *.rus *.tecl""",
     "File_rich.dat": "*.rtf *.doc *.docx *.docm *.wri *.ecl",
     "File_htm.dat": """*.html *.htm *.shtml *.xhtml *.php *.php3 *.asp *.aspx *.jsp *.js *.css *.xml
         *.xsl *.xslt *.xsd *.dtd *.svg *.rss *.wml *.url""",
