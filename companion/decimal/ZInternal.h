@@ -27,7 +27,10 @@ inline std::uint32_t DigitsBelowOne(const ZReal& x, std::uint32_t limit = 1008)
     if (CountsAsZero(x))
         return 0;
     const std::int64_t order = OrderOf(x);
-    return order < 0 ? std::uint32_t(std::min<std::int64_t>(-order, limit)) : 0;
+    if (order >= 0)
+        return 0;
+    // The order may be the smallest exponent, whose negation does not exist.
+    return order <= -std::int64_t(limit) ? limit : std::uint32_t(-order);
 }
 
 // Magnitude order of x against y (-1, 0, 1), zero digits at the bottom ignored.

@@ -35,3 +35,16 @@ TEST(PlainText, TypedTextIsSavedAndComesBackAfterARestart) {
     EXPECT_TRUE(j.Text().contains(QStringLiteral("more"))) << j.Text().toStdString();
     j.Exit();
 }
+
+TEST(Restarts, EveryStartOpensTheDocumentAgain) {
+    Journey j;
+    j.Start();
+    const QString file = j.Documents() + QStringLiteral("again.txt");
+    testsupport::WriteFile(file, QByteArray("same text\r\n"));
+    for (int start = 0; start < 10; ++start) {
+        j.Open(file);
+        EXPECT_EQ(j.Text(), QStringLiteral("same text\n")) << "start " << start;
+        j.Restart();
+    }
+    j.Exit();
+}
