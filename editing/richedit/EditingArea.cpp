@@ -38,6 +38,11 @@ void TMainForm::createEditingArea() {
     Timer31->OnTimer = [this](QObject* s) { Timer31Timer(s); };
     Timer23->OnTimer = [this](QObject* s) { Timer23Timer(s); };
     Timer26->OnTimer = [this](QObject* s) { Timer26Timer(s); };
+    // The zoom text and the alignment mirror follow their changes instead of being
+    // polled: the mirror's timer is armed when the buttons go stale.
+    Timer26->SetEnabled(false);
+    connect(TeTrackBar1, &QSlider::valueChanged, this, [this] { Timer26Timer(nullptr); });
+    Timer30->SetEnabled(false);
     Button33->OnClick = [this](QObject* s) { Button33Click(s); };
 }
 

@@ -49,6 +49,7 @@ void TMainForm::rve_2Change() {
 
 void TMainForm::rve_2Select() {
     AlignButtonsDirty = 1;
+    Timer30->SetEnabled(true);
     bool copyable = false;  // the markup editor's selection, when it is part of the window
     if (!MarkupEditorVisible()) copyable = RichDoc->SelectionExists();
     CustomItem70->SetEnabled(copyable);

@@ -80,6 +80,7 @@ void TMainForm::Timer25Timer(QObject*) {
 void TMainForm::rve_2CurTextStyleChanged() {
     FontComboUpdating = true;
     AlignButtonsDirty = 1;
+    Timer30->SetEnabled(true);
     try {
         const QTextCharFormat style = RichDoc->TextStyle(RichDoc->CurTextStyleNo());
         const QFont font = style.font();
@@ -122,9 +123,11 @@ void TMainForm::Timer31Timer(QObject*) {
     Timer31->SetEnabled(false);
     Timer31->SetInterval(100);
     AlignButtonsDirty = 1;
+    Timer30->SetEnabled(true);
 }
 
 void TMainForm::Timer30Timer(QObject*) {
+    Timer30->SetEnabled(false);
     if (AlignButtonsDirty != 1) return;
     LeftAlign->SetDown(ToolButton49->Down());
     RightAlign->SetDown(ToolButton50->Down());

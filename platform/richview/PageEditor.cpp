@@ -323,6 +323,7 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         const double step = paper.height() + kPageGap;
         const int first = std::clamp(int(std::floor((visible.top() - kPageGap) / step)), 0, n - 1);
         const int last = std::clamp(int(std::floor((visible.bottom() - kPageGap) / step)), 0, n - 1);
+        spelling_->SetVisibleRange(layout_->Page(first).first, layout_->Page(last).end);
         for (int i = first; i <= last; ++i) {
             const QRectF r = scenePaperRect(i);
             if (!r.intersects(visible.adjusted(-4, -4, 4, 4))) continue;
@@ -351,6 +352,7 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         const QTextDocument* d = doc_->Document();
         const int from = d->documentLayout()->hitTest(QPointF(0, top), Qt::FuzzyHit);
         const int to = d->documentLayout()->hitTest(QPointF(layout_->TextWidth(), bottom), Qt::FuzzyHit);
+        spelling_->SetVisibleRange(std::max(0, from), to < 0 ? d->characterCount() : to);
         TPageLayout::Selections s = selections + spelling_->Selections(std::max(0, from), to < 0 ? INT_MAX : to + 1);
         p.save();
         p.translate(o.x(), o.y() + top);

@@ -7,6 +7,8 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -126,6 +128,7 @@ void TPageLayout::onContentsChange(int from, int removed, int added) {
 
 void TPageLayout::ensurePaginated() const {
     if (dirtyFrom_ == INT_MAX && !pages_.isEmpty()) return;
+    const bool wasComplete = complete_;
     // positions before the first change have not moved: pages are cut anew from the
     // page before the one holding the changed paragraph (whose end depends on whether
     // that paragraph fits on it or forces a new page)
@@ -136,21 +139,49 @@ void TPageLayout::ensurePaginated() const {
                                    [](int pos, const TPage& p) { return pos < p.first; });
         k = std::max(0, int(it - pages_.begin()) - 2);
     }
-    paginateFrom(k);
+    if (!wasComplete) changes_ = 2;  // the old pages do not reach the end: nothing to take from them
+    paginateFrom(k, INT_MAX, true);
     dirtyFrom_ = INT_MAX;
     changes_ = 0;
 }
 
-void TPageLayout::paginateFrom(int pageIndex) const {
+void TPageLayout::paginateTo(int position, double y) const {
+    ensurePaginated();
+    while (!complete_ && (pages_.isEmpty() || pages_.back().end <= position || pages_.back().bottom <= y))
+        paginateFrom(int(pages_.size()), position, false);
+}
+
+void TPageLayout::scheduleMore() const {
+    if (complete_ || moreQueued_) return;
+    moreQueued_ = true;
+    QTimer::singleShot(0, const_cast<TPageLayout*>(this), [this] {
+        moreQueued_ = false;
+        if (complete_) return;
+        ensurePaginated();
+        if (!complete_) paginateFrom(int(pages_.size()), INT_MAX, true);
+        emit const_cast<TPageLayout*>(this)->PagesChanged();
+    });
+}
+
+void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) const {
     auto* self = const_cast<TPageLayout*>(this);
     self->inPagination_ = true;
     QAbstractTextDocumentLayout* lay = doc_->documentLayout();
-    const double docHeight = lay->documentSize().height();  // finishes the layout
     const double pageHeight = format_.ContentRectPx().height();
     const int docEnd = doc_->characterCount() - 1;
+    // A long document is cut into pages a slice at a time, laying it out as it goes:
+    // the first pages are shown at once, the rest follow from the event loop.
+    QElapsedTimer clock;
+    clock.start();
+    const int firstNew = pageIndex;
+    auto enough = [&](int position) {
+        if (int(pages_.size()) <= firstNew) return false;  // at least one page a slice
+        if (timed) return clock.elapsed() >= kSliceMs;
+        return position > untilPosition;
+    };
 
     const QVector<TPage> old = changes_ == 1 ? pages_ : QVector<TPage>();
-    pageIndex = std::clamp(pageIndex, 0, std::max(0, int(pages_.size()) - 1));
+    pageIndex = std::clamp(pageIndex, 0, int(pages_.size()));
     pages_.resize(pageIndex);
     TPage cur;
     if (pageIndex > 0) {
@@ -179,7 +210,7 @@ void TPageLayout::paginateFrom(int pageIndex) const {
                 for (; it != old.end(); ++it)
                     pages_.append(TPage{it->first + changeDelta_, it->end + changeDelta_, it->top + dy, it->bottom + dy});
                 pages_.back().end = docEnd;
-                pages_.back().bottom = docHeight;
+                pages_.back().bottom = lay->documentSize().height();
                 return true;
             }
         }
@@ -196,7 +227,12 @@ void TPageLayout::paginateFrom(int pageIndex) const {
 
     QTextBlock block = doc_->findBlock(cur.first);
     bool done = false;
+    bool stopped = false;
     while (block.isValid() && !done) {
+        if (enough(block.position())) {
+            stopped = true;
+            break;
+        }
         if (QTextFrame* frame = topLevelFrameAt(doc_, block.position())) {
             // a table: its rows are the units
             const QRectF box = lay->frameBoundingRect(frame);
@@ -240,38 +276,50 @@ void TPageLayout::paginateFrom(int pageIndex) const {
         }
         block = block.next();
     }
-    if (!done) {
+    if (!done && !stopped) {
         cur.end = docEnd;
-        cur.bottom = std::max(docHeight, cur.top);
+        cur.bottom = std::max(lay->documentSize().height(), cur.top);
         pages_.append(cur);
     }
+    complete_ = !stopped;
     self->inPagination_ = false;
+    if (stopped) scheduleMore();
 }
 
 int TPageLayout::PageCount() const {
     ensurePaginated();
-    return int(pages_.size());
+    return int(pages_.size()) + (complete_ ? 0 : 1);
+}
+
+bool TPageLayout::Complete() const {
+    ensurePaginated();
+    return complete_;
 }
 
 TPage TPageLayout::Page(int index) const {
     ensurePaginated();
+    if (!complete_ && index >= int(pages_.size())) {
+        // the part not cut yet, shown as one page that starts where the last one ends
+        const TPage last = pages_.isEmpty() ? TPage{} : pages_.back();
+        return TPage{last.end, doc_->characterCount() - 1, last.bottom, last.bottom + format_.ContentRectPx().height()};
+    }
     return pages_[std::clamp(index, 0, int(pages_.size()) - 1)];
 }
 
 QVector<TPage> TPageLayout::Pages() const {
-    ensurePaginated();
+    paginateTo(INT_MAX, 0);
     return pages_;
 }
 
 int TPageLayout::PageAtPosition(int position) const {
-    ensurePaginated();
+    paginateTo(position, 0);
     auto it = std::upper_bound(pages_.begin(), pages_.end(), position,
                                [](int pos, const TPage& p) { return pos < p.first; });
     return std::max(0, int(it - pages_.begin()) - 1);
 }
 
 int TPageLayout::PageAtY(double y) const {
-    ensurePaginated();
+    paginateTo(0, y);
     auto it = std::upper_bound(pages_.begin(), pages_.end(), y, [](double v, const TPage& p) { return v < p.top; });
     return std::max(0, int(it - pages_.begin()) - 1);
 }
@@ -291,7 +339,7 @@ QRectF TPageLayout::CursorRect(int position) const {
 }
 
 QPair<int, int> TPageLayout::LineAndColumnInPage(int position) const {
-    ensurePaginated();
+    paginateTo(position, 0);
     if (pages_.isEmpty()) return {-1, -1};
     const TPage page = pages_[PageAtPosition(position)];
     int lineNo = 0;

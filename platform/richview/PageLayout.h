@@ -70,7 +70,10 @@ public:
     // The lines changed without a change of the text (wrap mode, text options).
     void Invalidate();
 
+    // Pages cut so far, and one more for the rest while the document is still being
+    // cut (from the event loop, PagesChanged after each slice).
     int PageCount() const;
+    bool Complete() const;
     TPage Page(int index) const;  // index clamped to the pages
     QVector<TPage> Pages() const;
     int PageAtPosition(int position) const;
@@ -98,7 +101,13 @@ private:
     void onContentsChange(int from, int removed, int added);
     void applyWidth();
     void ensurePaginated() const;
-    void paginateFrom(int pageIndex) const;
+    // Cuts pages from pageIndex on; stops, when timed, after a slice of time, else once
+    // untilPosition is on a finished page.
+    void paginateFrom(int pageIndex, int untilPosition, bool timed) const;
+    // Cuts on until position and y lie on finished pages (or the end is reached).
+    void paginateTo(int position, double y) const;
+    void scheduleMore() const;
+    static constexpr int kSliceMs = 12;
 
     QTextDocument* doc_;
     TPageFormat format_;
@@ -109,6 +118,8 @@ private:
     mutable int changeEnd_ = 0;  // end of the only change, in new positions
     mutable int changeDelta_ = 0;
     bool inPagination_ = false;
+    mutable bool complete_ = true;
+    mutable bool moreQueued_ = false;
 };
 
 } // namespace richview
