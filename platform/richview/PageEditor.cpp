@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMimeData>
+#include <QPainterPath>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -58,7 +59,9 @@ TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
             viewport()->update();
         }
     });
-    connect(spelling_, &TLiveSpelling::MarksChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(spelling_, &TLiveSpelling::MarksChanged, this, [this](int from, int to) {
+        if (spelling_->IsVisible(from, to)) viewport()->update();
+    });
     lastFormat_ = doc_->TextCursor().charFormat();
     updateScrollBars();
 }
@@ -336,13 +339,14 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
             p.drawRect(d.adjusted(-1, -1, 0, 0));
             p.restore();
             const TPage page = layout_->Page(i);
-            TPageLayout::Selections s = selections + spelling_->Selections(page.first, page.end + 1);
             p.save();
             p.resetTransform();
             p.translate(pageDeviceOrigin(i));
             p.scale(zoom_, zoom_);
             p.setClipRect(QRectF(QPointF(0, 0), r.size()));
-            layout_->PaintPaper(p, i, s);
+            layout_->PaintPaper(p, i, selections);
+            p.translate(layout_->Format().ContentRectPx().topLeft() - QPointF(0, page.top));
+            paintSpellMarks(p, page.first, page.end);
             p.restore();
         }
     } else {
@@ -353,16 +357,38 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         const int from = d->documentLayout()->hitTest(QPointF(0, top), Qt::FuzzyHit);
         const int to = d->documentLayout()->hitTest(QPointF(layout_->TextWidth(), bottom), Qt::FuzzyHit);
         spelling_->SetVisibleRange(std::max(0, from), to < 0 ? d->characterCount() : to);
-        TPageLayout::Selections s = selections + spelling_->Selections(std::max(0, from), to < 0 ? INT_MAX : to + 1);
         p.save();
         p.translate(o.x(), o.y() + top);
-        layout_->PaintSlice(p, top, bottom, s);
+        layout_->PaintSlice(p, top, bottom, selections);
+        p.translate(0, -top);
+        paintSpellMarks(p, std::max(0, from), to < 0 ? d->characterCount() : to + 1);
         p.restore();
     }
     if (caretOn_ && hasFocus() && !caret.hasSelection()) {
         p.resetTransform();
         p.fillRect(CaretRect(), Qt::black);
     }
+}
+
+void TPageEditor::paintSpellMarks(QPainter& p, int from, int to) const {
+    // wavy lines drawn under the words' line pieces: drawing them as text selections
+    // would paint every line again once per mark
+    const QVector<TLiveSpelling::TMark> marks = spelling_->MarksIn(from, to);
+    if (marks.isEmpty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::red, 0.8));
+    p.setBrush(Qt::NoBrush);
+    for (const TLiveSpelling::TMark& m : marks) {
+        for (const QRectF& r : layout_->TextRects(m.start, m.end)) {
+            const double y = r.top() + r.height() * 0.92;
+            QPainterPath wave(QPointF(r.left(), y));
+            bool up = true;
+            for (double x = r.left() + 2; x <= r.right() + 0.5; x += 2, up = !up) wave.lineTo(x, up ? y - 1.5 : y);
+            p.drawPath(wave);
+        }
+    }
+    p.restore();
 }
 
 // --- pages -------------------------------------------------------------------------------------

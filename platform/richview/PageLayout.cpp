@@ -338,6 +338,26 @@ QRectF TPageLayout::CursorRect(int position) const {
     return QRectF(x, br.top() + line.y(), 0, line.height());
 }
 
+QVector<QRectF> TPageLayout::TextRects(int start, int end) const {
+    QVector<QRectF> out;
+    const QTextBlock block = doc_->findBlock(start);
+    QTextLayout* tl = block.isValid() ? block.layout() : nullptr;
+    if (!tl || tl->lineCount() == 0) return out;
+    const QRectF br = doc_->documentLayout()->blockBoundingRect(block);
+    const int a = start - block.position();
+    const int b = std::min(end - block.position(), block.length() - 1);
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine line = tl->lineAt(i);
+        const int ls = line.textStart();
+        const int le = ls + line.textLength();
+        if (le <= a || ls >= b) continue;
+        const double x1 = line.cursorToX(std::max(a, ls));
+        const double x2 = line.cursorToX(std::min(b, le));
+        out.append(QRectF(br.left() + std::min(x1, x2), br.top() + line.y(), std::abs(x2 - x1), line.height()));
+    }
+    return out;
+}
+
 QPair<int, int> TPageLayout::LineAndColumnInPage(int position) const {
     paginateTo(position, 0);
     if (pages_.isEmpty()) return {-1, -1};

@@ -82,6 +82,8 @@ public:
 
     // Caret geometry in layout coordinates: the line's rectangle (zero width).
     QRectF CursorRect(int position) const;
+    // The pieces of [start, end) on each line it covers, in layout coordinates.
+    QVector<QRectF> TextRects(int start, int end) const;
     // Line (1-based) of a position within its page, and its column (1-based).
     QPair<int, int> LineAndColumnInPage(int position) const;
 

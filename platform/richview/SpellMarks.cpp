@@ -302,6 +302,20 @@ QVector<TLiveSpelling::TMark> TLiveSpelling::Marks() const {
     return out;
 }
 
+QVector<TLiveSpelling::TMark> TLiveSpelling::MarksIn(int from, int to) const {
+    QVector<TMark> out;
+    from = std::max(0, from);
+    for (QTextBlock b = doc_->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        const TBlockMarks* m = marksOf(b);
+        if (!m) continue;
+        for (const TWordSpan& w : m->marks) {
+            const int start = b.position() + w.offset;
+            if (start + w.length >= from && start < to) out.append({start, start + w.length});
+        }
+    }
+    return out;
+}
+
 QVector<QAbstractTextDocumentLayout::Selection> TLiveSpelling::Selections(int from, int to) const {
     QVector<QAbstractTextDocumentLayout::Selection> out;
     QTextCharFormat wavy;
