@@ -297,6 +297,7 @@ void TPageEditor::scrollContentsBy(int, int) {
 
 void TPageEditor::paintEvent(QPaintEvent* e) {
     QPainter p(viewport());
+    p.setClipRect(e->rect());  // what is drawn below looks at the clip to skip what it does not meet
     const QRectF area = viewport()->rect();
     if (paged()) {
         QLinearGradient g(0, 0, 0, area.height());
@@ -343,7 +344,7 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
             p.resetTransform();
             p.translate(pageDeviceOrigin(i));
             p.scale(zoom_, zoom_);
-            p.setClipRect(QRectF(QPointF(0, 0), r.size()));
+            p.setClipRect(QRectF(QPointF(0, 0), r.size()), Qt::IntersectClip);
             layout_->PaintPaper(p, i, selections);
             p.translate(layout_->Format().ContentRectPx().topLeft() - QPointF(0, page.top));
             paintSpellMarks(p, page.first, page.end);
@@ -379,8 +380,12 @@ void TPageEditor::paintSpellMarks(QPainter& p, int from, int to) const {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(Qt::red, 0.8));
     p.setBrush(Qt::NoBrush);
+    const QRectF clip = p.hasClipping() ? p.clipBoundingRect().adjusted(-2, -4, 2, 4) : QRectF();
+    const QTextDocument* d = doc_->Document();
     for (const TLiveSpelling::TMark& m : marks) {
+        if (clip.isValid() && !d->documentLayout()->blockBoundingRect(d->findBlock(m.start)).intersects(clip)) continue;
         for (const QRectF& r : layout_->TextRects(m.start, m.end)) {
+            if (clip.isValid() && !r.intersects(clip)) continue;
             const double y = r.top() + r.height() * 0.92;
             QPainterPath wave(QPointF(r.left(), y));
             bool up = true;

@@ -389,6 +389,12 @@ void TPageLayout::PaintSlice(QPainter& painter, double top, double bottom, const
     // lines that only touch the slice belong to the pages around it: not drawn at all
     // (a clip alone would leave their text in a PDF)
     ctx.clip = clip.adjusted(0, 0.01, 0, -0.01);
+    // a small repaint (the caret) lays out and draws only the lines it meets
+    if (painter.hasClipping()) ctx.clip &= painter.clipBoundingRect().adjusted(0, -1, 0, 1);
+    if (ctx.clip.isEmpty()) {
+        painter.restore();
+        return;
+    }
     ctx.cursorPosition = -1;
     ctx.selections = selections;
     ctx.palette.setColor(QPalette::Text, Qt::black);
