@@ -374,14 +374,21 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
 void TPageEditor::paintSpellMarks(QPainter& p, int from, int to) const {
     // wavy lines drawn under the words' line pieces: drawing them as text selections
     // would paint every line again once per mark
+    const QRectF clip = p.hasClipping() ? p.clipBoundingRect().adjusted(-2, -4, 2, 4) : QRectF();
+    const QTextDocument* d = doc_->Document();
+    if (clip.isValid()) {
+        // only the part the repaint meets
+        from = std::max(from, d->documentLayout()->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit));
+        const int last = d->documentLayout()->hitTest(QPointF(layout_->TextWidth(), clip.bottom()), Qt::FuzzyHit);
+        if (last >= 0) to = std::min(to, last + 1);
+    }
+    if (to <= from) return;
     const QVector<TLiveSpelling::TMark> marks = spelling_->MarksIn(from, to);
     if (marks.isEmpty()) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(Qt::red, 0.8));
     p.setBrush(Qt::NoBrush);
-    const QRectF clip = p.hasClipping() ? p.clipBoundingRect().adjusted(-2, -4, 2, 4) : QRectF();
-    const QTextDocument* d = doc_->Document();
     for (const TLiveSpelling::TMark& m : marks) {
         if (clip.isValid() && !d->documentLayout()->blockBoundingRect(d->findBlock(m.start)).intersects(clip)) continue;
         for (const QRectF& r : layout_->TextRects(m.start, m.end)) {

@@ -128,6 +128,15 @@ void TPageLayout::onContentsChange(int from, int removed, int added) {
 
 void TPageLayout::ensurePaginated() const {
     if (dirtyFrom_ == INT_MAX && !pages_.isEmpty()) return;
+    if (doc_->pageSize().isNull()) {
+        // a document being loaded is not laid out yet: its pages are cut once it is
+        pages_.clear();
+        complete_ = false;
+        dirtyFrom_ = 0;
+        changes_ = 2;
+        scheduleMore();
+        return;
+    }
     const bool wasComplete = complete_;
     // positions before the first change have not moved: pages are cut anew from the
     // page before the one holding the changed paragraph (whose end depends on whether
@@ -157,8 +166,9 @@ void TPageLayout::scheduleMore() const {
     QTimer::singleShot(0, const_cast<TPageLayout*>(this), [this] {
         moreQueued_ = false;
         if (complete_) return;
-        ensurePaginated();
-        if (!complete_) paginateFrom(int(pages_.size()), INT_MAX, true);
+        const bool dirty = dirtyFrom_ != INT_MAX || pages_.isEmpty();
+        ensurePaginated();  // a slice of its own when there were changes
+        if (!dirty && !complete_) paginateFrom(int(pages_.size()), INT_MAX, true);
         emit const_cast<TPageLayout*>(this)->PagesChanged();
     });
 }
@@ -301,7 +311,10 @@ TPage TPageLayout::Page(int index) const {
     if (!complete_ && index >= int(pages_.size())) {
         // the part not cut yet, shown as one page that starts where the last one ends
         const TPage last = pages_.isEmpty() ? TPage{} : pages_.back();
-        return TPage{last.end, doc_->characterCount() - 1, last.bottom, last.bottom + format_.ContentRectPx().height()};
+        const double bottom = last.bottom + format_.ContentRectPx().height();
+        // its end: where a page of text from there would end (laid out that far, no further)
+        const int end = doc_->documentLayout()->hitTest(QPointF(TextWidth(), bottom), Qt::FuzzyHit);
+        return TPage{last.end, std::clamp(end, last.end, doc_->characterCount() - 1), last.bottom, bottom};
     }
     return pages_[std::clamp(index, 0, int(pages_.size()) - 1)];
 }

@@ -199,16 +199,14 @@ void SetDocumentText(TRichDocument& doc, const QString& text, int textStyleNo, i
         }
         normal.truncate(out - normal.constData());
     }
-    // with no page size nothing is laid out inside the edit; giving the size back lays
-    // the whole document out anew, a step at a time from the event loop
-    const QSizeF pageSize = d->pageSize();
-    d->setPageSize(QSizeF(0, 0));
-    QTextCursor c(d);
-    c.beginEditBlock();
-    c.setBlockFormat(doc.ParaStyle(paraStyleNo));
-    c.insertText(clean ? text : normal, doc.TextStyle(textStyleNo));
-    c.endEditBlock();
-    d->setPageSize(pageSize);
+    {
+        TDeferredLayout deferred(d);
+        QTextCursor c(d);
+        c.beginEditBlock();
+        c.setBlockFormat(doc.ParaStyle(paraStyleNo));
+        c.insertText(clean ? text : normal, doc.TextStyle(textStyleNo));
+        c.endEditBlock();
+    }
     d->setUndoRedoEnabled(true);
     doc.ClearUndo();
     doc.SetTextCursor(QTextCursor(d));

@@ -52,6 +52,8 @@ constexpr int kUnchecked = -1;
 constexpr int kBatchChars = 16 * 1024;
 // Paragraphs looked at per batch while walking over checked ones.
 constexpr int kWalkBlocks = 20000;
+// Paragraphs of the visible range looked at per batch (a screen holds far fewer).
+constexpr int kVisibleBlocks = 500;
 // Remembered answers of the check callback, at most.
 constexpr int kMaxVerdicts = 200000;
 
@@ -222,8 +224,9 @@ void TLiveSpelling::sendBatch() {
         chars += b.length();
     };
     if (visibleTo_ >= visibleFrom_) {
-        for (QTextBlock b = doc_->findBlock(visibleFrom_); b.isValid() && b.position() <= visibleTo_ && chars < kBatchChars;
-             b = b.next())
+        QTextBlock b = doc_->findBlock(visibleFrom_);
+        for (int walked = 0; b.isValid() && b.position() <= visibleTo_ && chars < kBatchChars && walked < kVisibleBlocks;
+             b = b.next(), ++walked)
             take(b);
     }
     while (!edited_.isEmpty() && chars < kBatchChars) {
