@@ -355,8 +355,9 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         const double top = std::max(0.0, visible.top() - o.y());
         const double bottom = std::max(top, visible.bottom() - o.y());
         const QTextDocument* d = doc_->Document();
-        const int from = d->documentLayout()->hitTest(QPointF(0, top), Qt::FuzzyHit);
-        const int to = d->documentLayout()->hitTest(QPointF(layout_->TextWidth(), bottom), Qt::FuzzyHit);
+        const int from = layout_->BlockStartAtY(top);
+        const QTextBlock lastBlock = d->findBlock(layout_->BlockStartAtY(bottom));
+        const int to = lastBlock.position() + lastBlock.length() - 1;
         spelling_->SetVisibleRange(std::max(0, from), to < 0 ? d->characterCount() : to);
         p.save();
         p.translate(o.x(), o.y() + top);
@@ -378,9 +379,9 @@ void TPageEditor::paintSpellMarks(QPainter& p, int from, int to) const {
     const QTextDocument* d = doc_->Document();
     if (clip.isValid()) {
         // only the part the repaint meets
-        from = std::max(from, d->documentLayout()->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit));
-        const int last = d->documentLayout()->hitTest(QPointF(layout_->TextWidth(), clip.bottom()), Qt::FuzzyHit);
-        if (last >= 0) to = std::min(to, last + 1);
+        from = std::max(from, layout_->BlockStartAtY(clip.top()));
+        const QTextBlock last = d->findBlock(layout_->BlockStartAtY(clip.bottom()));
+        to = std::min(to, last.position() + last.length());
     }
     if (to <= from) return;
     const QVector<TLiveSpelling::TMark> marks = spelling_->MarksIn(from, to);

@@ -313,7 +313,8 @@ TPage TPageLayout::Page(int index) const {
         const TPage last = pages_.isEmpty() ? TPage{} : pages_.back();
         const double bottom = last.bottom + format_.ContentRectPx().height();
         // its end: where a page of text from there would end (laid out that far, no further)
-        const int end = doc_->documentLayout()->hitTest(QPointF(TextWidth(), bottom), Qt::FuzzyHit);
+        const QTextBlock b = doc_->findBlock(BlockStartAtY(bottom));
+        const int end = b.position() + b.length() - 1;
         return TPage{last.end, std::clamp(end, last.end, doc_->characterCount() - 1), last.bottom, bottom};
     }
     return pages_[std::clamp(index, 0, int(pages_.size()) - 1)];
@@ -349,6 +350,17 @@ QRectF TPageLayout::CursorRect(int position) const {
     if (!line.isValid()) return QRectF(br.left(), br.top(), 0, std::max(br.height(), 10.0));
     const double x = br.left() + line.cursorToX(rel);
     return QRectF(x, br.top() + line.y(), 0, line.height());
+}
+
+int TPageLayout::BlockStartAtY(double y) const {
+    QAbstractTextDocumentLayout* lay = doc_->documentLayout();
+    int lo = 0, hi = doc_->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (lay->blockBoundingRect(doc_->findBlockByNumber(mid)).top() <= y) lo = mid;
+        else hi = mid - 1;
+    }
+    return doc_->findBlockByNumber(lo).position();
 }
 
 QVector<QRectF> TPageLayout::TextRects(int start, int end) const {
