@@ -113,13 +113,18 @@ def main():
         inside = {}
         bench = os.path.join(build, "bench", "window", "window_bench")
         for name in ["empty"] + texts + [rtf]:
-            pattern = "IdleCpu/empty$" if name == "empty" else name.replace(".", "\\.")
+            pattern = "IdleCpu/empty/" if name == "empty" else name.replace(".", "\\.")
             with tempfile.NamedTemporaryFile("r", suffix=".json") as out:
                 subprocess.run([bench, "--benchmark_filter=" + pattern, "--benchmark_format=json",
                                 "--benchmark_out=" + out.name],
                                env=dict(env, ORVIK_BENCH_FILES=files), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, timeout=1800)
-                for b in json.load(open(out.name)).get("benchmarks", []):
+                try:
+                    results = json.load(open(out.name)).get("benchmarks", [])
+                except ValueError:
+                    results = []
+                    print(f"(the window benchmark gave nothing for {name})")
+                for b in results:
                     inside[b["name"].split("/iterations")[0]] = b
         print("Our window, from inside (first page painted, ready = pages cut and spelling done):")
         for key, b in inside.items():

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 
 namespace richview {
 
@@ -297,13 +298,7 @@ void TLiveSpelling::onWords(quint64 generation, QVector<QVector<TWordSpan>> word
     schedule();
 }
 
-QVector<TLiveSpelling::TMark> TLiveSpelling::Marks() const {
-    QVector<TMark> out;
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
-        if (const TBlockMarks* m = marksOf(b))
-            for (const TWordSpan& w : m->marks) out.append({b.position() + w.offset, b.position() + w.offset + w.length});
-    return out;
-}
+QVector<TLiveSpelling::TMark> TLiveSpelling::Marks() const { return MarksIn(0, INT_MAX); }
 
 QVector<TLiveSpelling::TMark> TLiveSpelling::MarksIn(int from, int to) const {
     QVector<TMark> out;
@@ -314,28 +309,6 @@ QVector<TLiveSpelling::TMark> TLiveSpelling::MarksIn(int from, int to) const {
         for (const TWordSpan& w : m->marks) {
             const int start = b.position() + w.offset;
             if (start + w.length >= from && start < to) out.append({start, start + w.length});
-        }
-    }
-    return out;
-}
-
-QVector<QAbstractTextDocumentLayout::Selection> TLiveSpelling::Selections(int from, int to) const {
-    QVector<QAbstractTextDocumentLayout::Selection> out;
-    QTextCharFormat wavy;
-    wavy.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    wavy.setUnderlineColor(Qt::red);
-    from = std::max(0, from);
-    for (QTextBlock b = doc_->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-        const TBlockMarks* m = marksOf(b);
-        if (!m) continue;
-        for (const TWordSpan& w : m->marks) {
-            const int start = b.position() + w.offset;
-            const int end = start + w.length;
-            if (end < from || start >= to) continue;
-            QTextCursor c(doc_);
-            c.setPosition(start);
-            c.setPosition(end, QTextCursor::KeepAnchor);
-            out.append({c, wavy});
         }
     }
     return out;

@@ -64,8 +64,6 @@ public:
     QVector<TMark> MarksIn(int from, int to) const;
     // True when [from, to) meets the visible range.
     bool IsVisible(int from, int to) const { return from <= visibleTo_ && to >= visibleFrom_; }
-    // Marks meeting [from, to), as selections to paint with the wavy underline.
-    QVector<QAbstractTextDocumentLayout::Selection> Selections(int from, int to) const;
     // The marked word holding position (its ends included); false when none.
     bool MarkAt(int position, TMark* mark) const;
     QString MarkedWord(const TMark& mark) const;

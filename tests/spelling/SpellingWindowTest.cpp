@@ -107,12 +107,15 @@ struct SpellingWindow : ::testing::Test {
     }
     // Opens a Windows-1251 text file through the open command, then starts live spelling as the
     // document road does after a load.
-    void load(const QString& text) {
-        chosen = docs.filePath(QStringLiteral("doc.txt"));
+    // Writes a Windows-1251 text file and makes it the one the open dialog answers with.
+    void choose(const char* name, const QString& text) {
+        chosen = docs.filePath(QString::fromUtf8(name));
         QFile f(chosen);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text::ToCp1251(text));
-        f.close();
+    }
+    void load(const QString& text) {
+        choose("doc.txt", text);
         testsupport::UserClick(form->FileOpenCmd);
         ASSERT_EQ(form->RichDoc->Document()->toPlainText(), text);
         form->StartLiveSpelling();
@@ -445,11 +448,7 @@ TEST_F(SpellingWindow, LargeDocumentIsPaginatedAndSpelledInTheBackgroundAndTypin
         doc += QLatin1Char('\n');
     }
     doc.chop(1);
-    chosen = docs.filePath(QStringLiteral("large.txt"));
-    QFile f(chosen);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text::ToCp1251(doc));
-    f.close();
+    choose("large.txt", doc);
 
     testsupport::UserClick(form->FileOpenCmd);
     // the open returns before the whole document is cut into pages
