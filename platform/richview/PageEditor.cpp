@@ -356,7 +356,7 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         const double bottom = std::max(top, visible.bottom() - o.y());
         const QTextDocument* d = doc_->Document();
         const int from = layout_->BlockStartAtY(top);
-        const QTextBlock lastBlock = d->findBlock(layout_->BlockStartAtY(bottom));
+        const QTextBlock lastBlock = d->findBlock(layout_->BlockStartAtY(bottom, from));
         const int to = lastBlock.position() + lastBlock.length() - 1;
         spelling_->SetVisibleRange(std::max(0, from), to < 0 ? d->characterCount() : to);
         p.save();
@@ -379,8 +379,8 @@ void TPageEditor::paintSpellMarks(QPainter& p, int from, int to) const {
     const QTextDocument* d = doc_->Document();
     if (clip.isValid()) {
         // only the part the repaint meets
-        from = std::max(from, layout_->BlockStartAtY(clip.top()));
-        const QTextBlock last = d->findBlock(layout_->BlockStartAtY(clip.bottom()));
+        from = std::max(from, layout_->BlockStartAtY(clip.top(), from));
+        const QTextBlock last = d->findBlock(layout_->BlockStartAtY(clip.bottom(), from));
         to = std::min(to, last.position() + last.length());
     }
     if (to <= from) return;

@@ -313,7 +313,7 @@ TPage TPageLayout::Page(int index) const {
         const TPage last = pages_.isEmpty() ? TPage{} : pages_.back();
         const double bottom = last.bottom + format_.ContentRectPx().height();
         // its end: where a page of text from there would end (laid out that far, no further)
-        const QTextBlock b = doc_->findBlock(BlockStartAtY(bottom));
+        const QTextBlock b = doc_->findBlock(BlockStartAtY(bottom, last.end));
         const int end = b.position() + b.length() - 1;
         return TPage{last.end, std::clamp(end, last.end, doc_->characterCount() - 1), last.bottom, bottom};
     }
@@ -352,12 +352,25 @@ QRectF TPageLayout::CursorRect(int position) const {
     return QRectF(x, br.top() + line.y(), 0, line.height());
 }
 
-int TPageLayout::BlockStartAtY(double y) const {
+int TPageLayout::BlockStartAtY(double y, int fromPosition) const {
     QAbstractTextDocumentLayout* lay = doc_->documentLayout();
-    int lo = 0, hi = doc_->blockCount() - 1;
+    const auto top = [&](int number) { return lay->blockBoundingRect(doc_->findBlockByNumber(number)).top(); };
+    // galloping from the hint, then halving: the document is laid out no further than
+    // about twice the distance to y
+    int lo = doc_->findBlock(std::clamp(fromPosition, 0, doc_->characterCount() - 1)).blockNumber();
+    const int count = doc_->blockCount();
+    int hi = lo;
+    for (int step = 1; hi < count - 1; step *= 2) {
+        const int next = std::min(count - 1, lo + step);
+        if (top(next) > y) {
+            hi = next - 1;
+            break;
+        }
+        lo = hi = next;
+    }
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
-        if (lay->blockBoundingRect(doc_->findBlockByNumber(mid)).top() <= y) lo = mid;
+        if (top(mid) <= y) lo = mid;
         else hi = mid - 1;
     }
     return doc_->findBlockByNumber(lo).position();

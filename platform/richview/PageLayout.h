@@ -82,9 +82,9 @@ public:
 
     // Caret geometry in layout coordinates: the line's rectangle (zero width).
     QRectF CursorRect(int position) const;
-    // Start of the paragraph at layout height y (a binary search: the layout's own hit
-    // test walks every paragraph).
-    int BlockStartAtY(double y) const;
+    // Start of the paragraph at layout height y, searched from the paragraph holding
+    // fromPosition on (the layout's own hit test walks every paragraph).
+    int BlockStartAtY(double y, int fromPosition = 0) const;
     // The pieces of [start, end) on each line it covers, in layout coordinates.
     QVector<QRectF> TextRects(int start, int end) const;
     // Line (1-based) of a position within its page, and its column (1-based).
