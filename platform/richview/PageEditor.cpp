@@ -34,6 +34,7 @@ const char* const kRtfMimeAlt = "application/rtf";
 TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), layout_(new TPageLayout(doc->Document(), this)),
       spelling_(new TLiveSpelling(doc->Document(), this)) {
+    layout_->SetCutInBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);

@@ -119,6 +119,9 @@ void TPageLayout::Invalidate() {
 
 void TPageLayout::onContentsChange(int from, int removed, int added) {
     if (inPagination_) return;
+    // an edit stops the text layout's own step-by-step run over the rest of a long
+    // document: it is started again (from the top) before the pages are cut on
+    if (!complete_) relayout_ = true;
     dirtyFrom_ = std::min(dirtyFrom_, from);
     ++changes_;
     changeEnd_ = from + added;
@@ -137,6 +140,14 @@ void TPageLayout::ensurePaginated() const {
         scheduleMore();
         return;
     }
+    if (relayout_) {
+        relayout_ = false;
+        auto* self = const_cast<TPageLayout*>(this);
+        self->inPagination_ = true;
+        doc_->setPageSize(doc_->pageSize());
+        self->inPagination_ = false;
+        dirtyFrom_ = 0;
+    }
     const bool wasComplete = complete_;
     // positions before the first change have not moved: pages are cut anew from the
     // page before the one holding the changed paragraph (whose end depends on whether
@@ -149,7 +160,7 @@ void TPageLayout::ensurePaginated() const {
         k = std::max(0, int(it - pages_.begin()) - 2);
     }
     if (!wasComplete) changes_ = 2;  // the old pages do not reach the end: nothing to take from them
-    paginateFrom(k, INT_MAX, true);
+    paginateFrom(k, INT_MAX, background_);
     dirtyFrom_ = INT_MAX;
     changes_ = 0;
 }
@@ -168,7 +179,7 @@ void TPageLayout::scheduleMore() const {
         if (complete_) return;
         const bool dirty = dirtyFrom_ != INT_MAX || pages_.isEmpty();
         ensurePaginated();  // a slice of its own when there were changes
-        if (!dirty && !complete_) paginateFrom(int(pages_.size()), INT_MAX, true);
+        if (!dirty && !complete_) paginateFrom(int(pages_.size()), INT_MAX, background_);
         emit const_cast<TPageLayout*>(this)->PagesChanged();
     });
 }

@@ -67,6 +67,10 @@ public:
     double TextWidth() const;
     bool FollowsPageFormat() const { return customWidth_ <= 0; }
 
+    // A window showing the pages cuts a long document a slice at a time from the event
+    // loop; without this (printing, the preview) every page is cut at once.
+    void SetCutInBackground(bool background) { background_ = background; }
+
     // The lines changed without a change of the text (wrap mode, text options).
     void Invalidate();
 
@@ -124,6 +128,8 @@ private:
     mutable int changeDelta_ = 0;
     bool inPagination_ = false;
     mutable bool complete_ = true;
+    bool background_ = false;
+    mutable bool relayout_ = false;
     mutable bool moreQueued_ = false;
 };
 
