@@ -52,6 +52,14 @@ TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
             checkEvents();
         });
     });
+    connect(layout_, &TPageLayout::PagesAdded, this, [this] {
+        // the pages on screen stay as they are: only the scroll range and the count change,
+        // unless the new pages come into view
+        updateScrollBars();
+        const int n = layout_->PageCount();
+        if (!paged() || PaperRect(std::max(0, n - 3)).top() <= viewport()->height()) viewport()->update();
+        checkEvents();
+    });
     connect(doc_->Document(), &QTextDocument::contentsChanged, this, &TPageEditor::Changed);
     connect(doc_, &TRichDocument::UpdateStateChanged, this, [this](bool updating) {
         viewport()->setUpdatesEnabled(!updating);

@@ -180,7 +180,8 @@ void TPageLayout::scheduleMore() const {
         const bool dirty = dirtyFrom_ != INT_MAX || pages_.isEmpty();
         ensurePaginated();  // a slice of its own when there were changes
         if (!dirty && !complete_) paginateFrom(int(pages_.size()), INT_MAX, background_);
-        emit const_cast<TPageLayout*>(this)->PagesChanged();
+        if (dirty) emit const_cast<TPageLayout*>(this)->PagesChanged();
+        else emit const_cast<TPageLayout*>(this)->PagesAdded();
     });
 }
 

@@ -105,6 +105,8 @@ public:
 signals:
     // The pages (count or breaks) may have changed.
     void PagesChanged();
+    // More pages of a long document were cut; those cut before stay as they were.
+    void PagesAdded();
 
 private:
     void onContentsChange(int from, int removed, int added);
