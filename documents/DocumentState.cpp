@@ -210,7 +210,7 @@ void TMainForm::Button6Click(QObject*) {
         RzStatusPane2->setText(QStringLiteral("0 ") + size + QStringLiteral(" / ") +
                                QString::number(MarkupEditorLineCount()) + QLatin1Char(' ') + LngSpelling75);
     else
-        RzStatusPane2->setText(size + QStringLiteral(" / ") + QString::number(RichDoc->Document()->pageCount()) +
+        RzStatusPane2->setText(size + QStringLiteral(" / ") + QString::number(rve_2->PageCount()) +
                                QLatin1Char(' ') + LngMenu175);
 }
 

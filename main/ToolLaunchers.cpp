@@ -13,6 +13,7 @@
 #include "win/Shell.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -127,8 +128,16 @@ void TMainForm::toemailClick(QObject*) {
 }
 
 void TMainForm::Timer22Timer(QObject*) {
-    AHMClock3->SetCaption(AHMClock3->Tag != 0 ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                              : QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    // the text changes once a second: the local time (a time-zone look-up) is read only then
+    static qint64 lastSecond = -1;
+    static qint64 lastTag = -1;
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second == lastSecond && AHMClock3->Tag == lastTag) return;
+    lastSecond = second;
+    lastTag = AHMClock3->Tag;
+    const QString text = AHMClock3->Tag != 0 ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                             : QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    if (AHMClock3->Caption() != text) AHMClock3->SetCaption(text);
 }
 
 void TMainForm::AHMClock3Click(QObject*) { AHMClock3->Tag = AHMClock3->Tag != 0 ? 0 : 1; }

@@ -108,8 +108,12 @@ TfrmPreview::TfrmPreview(QWidget* owner) : vcl::TForm(owner, QStringLiteral("frm
     cmb->installEventFilter(this);
     cmb->lineEdit()->installEventFilter(this);
     rvpp->installEventFilter(this);
-    Timer1 = new vcl::TTimer(this, QStringLiteral("Timer1"), 10, true);
+    // The buttons follow the shown page while the window is on screen; hidden, the
+    // window (which lives for the whole run) wakes nothing.
+    Timer1 = new vcl::TTimer(this, QStringLiteral("Timer1"), 10, false);
     Timer1->OnTimer = [this](QObject*) { UpdateButtons(); };
+    connect(rvpp, &richview::TPrintPreview::PageChanged, this, [this] { UpdateButtons(); });
+    installEventFilter(this);
     Button7->Click();
     UpdateButtons();
 }
@@ -199,6 +203,11 @@ void TfrmPreview::ApplyZoomText(const QString& text) {
 }
 
 bool TfrmPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        Timer1->SetEnabled(event->type() == QEvent::Show);
+        UpdateButtons();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == rvpp && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {

@@ -79,6 +79,11 @@ void TMainForm::createEditingArea() {
     // A left click on a link of the work buffer opens it.
     Editor->viewport()->installEventFilter(new TLinkClickFilter(Editor, [this](int from, int to) { EditorLinkClicked(from, to); }));
     Timer26->OnTimer = [this](QObject* s) { Timer26Timer(s); };
+    // The zoom text and the alignment mirror follow their changes instead of being
+    // polled: the mirror's timer is armed when the buttons go stale.
+    Timer26->SetEnabled(false);
+    connect(TeTrackBar1, &QSlider::valueChanged, this, [this] { Timer26Timer(nullptr); });
+    Timer30->SetEnabled(false);
     Button33->OnClick = [this](QObject* s) { Button33Click(s); };
 }
 

@@ -68,6 +68,7 @@ void TMainForm::rve_2Change() {
 
 void TMainForm::rve_2Select() {
     AlignButtonsDirty = 1;
+    Timer30->SetEnabled(true);  // the alignment buttons are stale
     ActionList2Update();
 }
 

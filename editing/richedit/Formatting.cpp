@@ -81,6 +81,7 @@ void TMainForm::Timer25Timer(QObject*) {
 void TMainForm::rve_2CurTextStyleChanged() {
     FontComboUpdating = true;
     AlignButtonsDirty = 1;
+    Timer30->SetEnabled(true);
     try {
         // The text at the caret: its own face and size, else the document's defaults.
         const QTextCharFormat at = RichDoc->TextCursor().charFormat();
@@ -126,9 +127,11 @@ void TMainForm::Timer31Timer(QObject*) {
     Timer31->SetEnabled(false);
     Timer31->SetInterval(100);
     AlignButtonsDirty = 1;
+    Timer30->SetEnabled(true);
 }
 
 void TMainForm::Timer30Timer(QObject*) {
+    Timer30->SetEnabled(false);
     if (AlignButtonsDirty != 1) return;
     LeftAlign->SetDown(ToolButton49->Down());
     RightAlign->SetDown(ToolButton50->Down());

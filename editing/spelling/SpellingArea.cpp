@@ -265,6 +265,7 @@ void TMainForm::RVAddictSpell31ParserIgnoreWord(bool before, int state) {
 }
 
 void TMainForm::SeSkinCheckBox98Click(QObject*) {
+    rve_2->LiveSpelling()->ForgetVerdicts();  // the decision rule changed
     SeSkinCheckBox98->SetChecked(!SpellingServices->Checker().Options().LiveSpelling);
 }
 

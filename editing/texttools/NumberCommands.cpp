@@ -7,8 +7,16 @@
 #include "richview/RichDocument.h"
 #include "vcl/Dialogs.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTimer>
+#include <QTextBlock>
+#include <QTextLayout>
 
+#include <climits>
+#include <functional>
 #include <memory>
 
 void TMainForm::numberToWords(bool english) {
@@ -56,8 +64,75 @@ void TMainForm::CustomItem213Click(QObject*) {
     }
 }
 
+namespace {
+
+// Words of the rich document's text runs, as the item list gives them (pictures and
+// tables hold none). A long document is counted a slice at a time from the event loop,
+// so typing does not wait for the count; an edit starts the count again.
+class TWordCounter : public QObject {
+public:
+    TWordCounter(QTextDocument* doc, std::function<void(int)> show, QObject* parent)
+        : QObject(parent), doc_(doc), show_(std::move(show)) {
+        connect(doc_, &QTextDocument::contentsChange, this, [this] { ++generation_; });
+    }
+    void Count() {
+        ++generation_;
+        words_ = 0;
+        at_ = doc_->rootFrame()->begin();
+        if (doc_->characterCount() <= kSynchronousChars) {
+            step(INT_MAX);
+            return;
+        }
+        schedule(generation_);
+    }
+
+private:
+    static constexpr int kSynchronousChars = 1 << 20;
+    static constexpr int kSliceMs = 8;
+    void schedule(quint64 generation) {
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation != generation_) return;  // the document changed: a new count runs
+            if (!step(kSliceMs)) schedule(generation);
+        });
+    }
+    // Counts on for up to ms milliseconds; true when the count is done and shown.
+    bool step(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int n = 0; !at_.atEnd(); ++at_, ++n) {
+            if ((n & 63) == 63 && clock.elapsed() >= ms) return false;
+            if (at_.currentFrame()) continue;
+            const QTextBlock block = at_.currentBlock();
+            for (auto f = block.begin(); !f.atEnd(); ++f)
+                if (!f.fragment().charFormat().isImageFormat()) words_ += texttools::CountWords(f.fragment().text());
+        }
+        show_(words_);
+        return true;
+    }
+
+    QTextDocument* doc_;
+    std::function<void(int)> show_;
+    quint64 generation_ = 0;
+    int words_ = 0;
+    QTextFrame::iterator at_;
+};
+
+} // namespace
+
 void TMainForm::Button93Click(QObject*) {
-    RzStatusPane11->setText(LngSpellingWords + QLatin1Char(' ') + QString::number(ActiveSurface().WordCount()));
+    const auto show = [this](int words) {
+        RzStatusPane11->setText(LngSpellingWords + QLatin1Char(' ') + QString::number(words));
+    };
+    if (MarkupEditorVisible()) {
+        show(ActiveSurface().WordCount());
+        return;
+    }
+    auto* counter = static_cast<TWordCounter*>(findChild<QObject*>(QStringLiteral("wordCounter"), Qt::FindDirectChildrenOnly));
+    if (!counter) {
+        counter = new TWordCounter(RichDoc->Document(), show, this);
+        counter->setObjectName(QStringLiteral("wordCounter"));
+    }
+    counter->Count();
 }
 
 void TMainForm::ShowTextStatistics() {

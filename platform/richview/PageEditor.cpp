@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMimeData>
+#include <QPainterPath>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -33,6 +34,7 @@ const char* const kRtfMimeAlt = "application/rtf";
 TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), layout_(new TPageLayout(doc->Document(), this)),
       spelling_(new TLiveSpelling(doc->Document(), this)) {
+    layout_->SetCutInBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -50,6 +52,14 @@ TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
             checkEvents();
         });
     });
+    connect(layout_, &TPageLayout::PagesAdded, this, [this] {
+        // the pages on screen stay as they are: only the scroll range and the count change,
+        // unless the new pages come into view
+        updateScrollBars();
+        const int n = layout_->PageCount();
+        if (!paged() || PaperRect(std::max(0, n - 3)).top() <= viewport()->height()) viewport()->update();
+        checkEvents();
+    });
     connect(doc_->Document(), &QTextDocument::contentsChanged, this, &TPageEditor::Changed);
     connect(doc_, &TRichDocument::UpdateStateChanged, this, [this](bool updating) {
         viewport()->setUpdatesEnabled(!updating);
@@ -58,7 +68,9 @@ TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
             viewport()->update();
         }
     });
-    connect(spelling_, &TLiveSpelling::MarksChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(spelling_, &TLiveSpelling::MarksChanged, this, [this](int from, int to) {
+        if (spelling_->IsVisible(from, to)) viewport()->update();
+    });
     lastFormat_ = doc_->TextCursor().charFormat();
     updateScrollBars();
 }
@@ -300,6 +312,7 @@ void TPageEditor::scrollContentsBy(int, int) {
 
 void TPageEditor::paintEvent(QPaintEvent* e) {
     QPainter p(viewport());
+    p.setClipRect(e->rect());  // what is drawn below looks at the clip to skip what it does not meet
     const QRectF area = viewport()->rect();
     if (paged()) {
         QLinearGradient g(0, 0, 0, area.height());
@@ -329,6 +342,7 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         const double step = paper.height() + kPageGap;
         const int first = std::clamp(int(std::floor((visible.top() - kPageGap) / step)), 0, n - 1);
         const int last = std::clamp(int(std::floor((visible.bottom() - kPageGap) / step)), 0, n - 1);
+        spelling_->SetVisibleRange(layout_->Page(first).first, layout_->Page(last).end);
         for (int i = first; i <= last; ++i) {
             const QRectF r = scenePaperRect(i);
             if (!r.intersects(visible.adjusted(-4, -4, 4, 4))) continue;
@@ -341,13 +355,14 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
             p.drawRect(d.adjusted(-1, -1, 0, 0));
             p.restore();
             const TPage page = layout_->Page(i);
-            TPageLayout::Selections s = selections + spelling_->Selections(page.first, page.end + 1);
             p.save();
             p.resetTransform();
             p.translate(pageDeviceOrigin(i));
             p.scale(zoom_, zoom_);
-            p.setClipRect(QRectF(QPointF(0, 0), r.size()));
-            layout_->PaintPaper(p, i, s);
+            p.setClipRect(QRectF(QPointF(0, 0), r.size()), Qt::IntersectClip);
+            layout_->PaintPaper(p, i, selections);
+            p.translate(layout_->Format().ContentRectPx().topLeft() - QPointF(0, page.top));
+            paintSpellMarks(p, page.first, page.end);
             p.restore();
         }
     } else {
@@ -355,18 +370,53 @@ void TPageEditor::paintEvent(QPaintEvent* e) {
         const double top = std::max(0.0, visible.top() - o.y());
         const double bottom = std::max(top, visible.bottom() - o.y());
         const QTextDocument* d = doc_->Document();
-        const int from = d->documentLayout()->hitTest(QPointF(0, top), Qt::FuzzyHit);
-        const int to = d->documentLayout()->hitTest(QPointF(layout_->TextWidth(), bottom), Qt::FuzzyHit);
-        TPageLayout::Selections s = selections + spelling_->Selections(std::max(0, from), to < 0 ? INT_MAX : to + 1);
+        const int from = layout_->BlockStartAtY(top);
+        const QTextBlock lastBlock = d->findBlock(layout_->BlockStartAtY(bottom, from));
+        const int to = lastBlock.position() + lastBlock.length() - 1;
+        spelling_->SetVisibleRange(std::max(0, from), to < 0 ? d->characterCount() : to);
         p.save();
         p.translate(o.x(), o.y() + top);
-        layout_->PaintSlice(p, top, bottom, s);
+        layout_->PaintSlice(p, top, bottom, selections);
+        p.translate(0, -top);
+        paintSpellMarks(p, std::max(0, from), to < 0 ? d->characterCount() : to + 1);
         p.restore();
     }
     if (caretOn_ && hasFocus() && !caret.hasSelection()) {
         p.resetTransform();
         p.fillRect(CaretRect(), paper_.lightness() < 128 ? Qt::white : Qt::black);
     }
+}
+
+void TPageEditor::paintSpellMarks(QPainter& p, int from, int to) const {
+    // wavy lines drawn under the words' line pieces: drawing them as text selections
+    // would paint every line again once per mark
+    const QRectF clip = p.hasClipping() ? p.clipBoundingRect().adjusted(-2, -4, 2, 4) : QRectF();
+    const QTextDocument* d = doc_->Document();
+    if (clip.isValid()) {
+        // only the part the repaint meets
+        from = std::max(from, layout_->BlockStartAtY(clip.top(), from));
+        const QTextBlock last = d->findBlock(layout_->BlockStartAtY(clip.bottom(), from));
+        to = std::min(to, last.position() + last.length());
+    }
+    if (to <= from) return;
+    const QVector<TLiveSpelling::TMark> marks = spelling_->MarksIn(from, to);
+    if (marks.isEmpty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::red, 0.8));
+    p.setBrush(Qt::NoBrush);
+    for (const TLiveSpelling::TMark& m : marks) {
+        if (clip.isValid() && !d->documentLayout()->blockBoundingRect(d->findBlock(m.start)).intersects(clip)) continue;
+        for (const QRectF& r : layout_->TextRects(m.start, m.end)) {
+            if (clip.isValid() && !r.intersects(clip)) continue;
+            const double y = r.top() + r.height() * 0.92;
+            QPainterPath wave(QPointF(r.left(), y));
+            bool up = true;
+            for (double x = r.left() + 2; x <= r.right() + 0.5; x += 2, up = !up) wave.lineTo(x, up ? y - 1.5 : y);
+            p.drawPath(wave);
+        }
+    }
+    p.restore();
 }
 
 // --- pages -------------------------------------------------------------------------------------

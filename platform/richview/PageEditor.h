@@ -147,6 +147,8 @@ private:
     void setCaret(const QTextCursor& c);
     void afterEdit();
     void checkEvents();
+    // Under the misspelled words of [from, to), the painter in layout coordinates.
+    void paintSpellMarks(QPainter& p, int from, int to) const;
     void restartBlink();
     bool moveCaret(QKeyEvent* e);
     int pageStep() const;

@@ -7,6 +7,8 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -117,6 +119,9 @@ void TPageLayout::Invalidate() {
 
 void TPageLayout::onContentsChange(int from, int removed, int added) {
     if (inPagination_) return;
+    // an edit stops the text layout's own step-by-step run over the rest of a long
+    // document: it is started again (from the top) before the pages are cut on
+    if (!complete_) relayout_ = true;
     dirtyFrom_ = std::min(dirtyFrom_, from);
     ++changes_;
     changeEnd_ = from + added;
@@ -126,6 +131,24 @@ void TPageLayout::onContentsChange(int from, int removed, int added) {
 
 void TPageLayout::ensurePaginated() const {
     if (dirtyFrom_ == INT_MAX && !pages_.isEmpty()) return;
+    if (doc_->pageSize().isNull()) {
+        // a document being loaded is not laid out yet: its pages are cut once it is
+        pages_.clear();
+        complete_ = false;
+        dirtyFrom_ = 0;
+        changes_ = 2;
+        scheduleMore();
+        return;
+    }
+    if (relayout_) {
+        relayout_ = false;
+        auto* self = const_cast<TPageLayout*>(this);
+        self->inPagination_ = true;
+        doc_->setPageSize(doc_->pageSize());
+        self->inPagination_ = false;
+        dirtyFrom_ = 0;
+    }
+    const bool wasComplete = complete_;
     // positions before the first change have not moved: pages are cut anew from the
     // page before the one holding the changed paragraph (whose end depends on whether
     // that paragraph fits on it or forces a new page)
@@ -136,21 +159,51 @@ void TPageLayout::ensurePaginated() const {
                                    [](int pos, const TPage& p) { return pos < p.first; });
         k = std::max(0, int(it - pages_.begin()) - 2);
     }
-    paginateFrom(k);
+    if (!wasComplete) changes_ = 2;  // the old pages do not reach the end: nothing to take from them
+    paginateFrom(k, INT_MAX, background_);
     dirtyFrom_ = INT_MAX;
     changes_ = 0;
 }
 
-void TPageLayout::paginateFrom(int pageIndex) const {
+void TPageLayout::paginateTo(int position, double y) const {
+    ensurePaginated();
+    while (!complete_ && (pages_.isEmpty() || pages_.back().end <= position || pages_.back().bottom <= y))
+        paginateFrom(int(pages_.size()), position, false);
+}
+
+void TPageLayout::scheduleMore() const {
+    if (complete_ || moreQueued_) return;
+    moreQueued_ = true;
+    QTimer::singleShot(0, const_cast<TPageLayout*>(this), [this] {
+        moreQueued_ = false;
+        if (complete_) return;
+        const bool dirty = dirtyFrom_ != INT_MAX || pages_.isEmpty();
+        ensurePaginated();  // a slice of its own when there were changes
+        if (!dirty && !complete_) paginateFrom(int(pages_.size()), INT_MAX, background_);
+        if (dirty) emit const_cast<TPageLayout*>(this)->PagesChanged();
+        else emit const_cast<TPageLayout*>(this)->PagesAdded();
+    });
+}
+
+void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) const {
     auto* self = const_cast<TPageLayout*>(this);
     self->inPagination_ = true;
     QAbstractTextDocumentLayout* lay = doc_->documentLayout();
-    const double docHeight = lay->documentSize().height();  // finishes the layout
     const double pageHeight = format_.ContentRectPx().height();
     const int docEnd = doc_->characterCount() - 1;
+    // A long document is cut into pages a slice at a time, laying it out as it goes:
+    // the first pages are shown at once, the rest follow from the event loop.
+    QElapsedTimer clock;
+    clock.start();
+    const int firstNew = pageIndex;
+    auto enough = [&](int position) {
+        if (int(pages_.size()) <= firstNew) return false;  // at least one page a slice
+        if (timed) return clock.elapsed() >= kSliceMs;
+        return position > untilPosition;
+    };
 
     const QVector<TPage> old = changes_ == 1 ? pages_ : QVector<TPage>();
-    pageIndex = std::clamp(pageIndex, 0, std::max(0, int(pages_.size()) - 1));
+    pageIndex = std::clamp(pageIndex, 0, int(pages_.size()));
     pages_.resize(pageIndex);
     TPage cur;
     if (pageIndex > 0) {
@@ -179,7 +232,7 @@ void TPageLayout::paginateFrom(int pageIndex) const {
                 for (; it != old.end(); ++it)
                     pages_.append(TPage{it->first + changeDelta_, it->end + changeDelta_, it->top + dy, it->bottom + dy});
                 pages_.back().end = docEnd;
-                pages_.back().bottom = docHeight;
+                pages_.back().bottom = lay->documentSize().height();
                 return true;
             }
         }
@@ -196,7 +249,12 @@ void TPageLayout::paginateFrom(int pageIndex) const {
 
     QTextBlock block = doc_->findBlock(cur.first);
     bool done = false;
+    bool stopped = false;
     while (block.isValid() && !done) {
+        if (enough(block.position())) {
+            stopped = true;
+            break;
+        }
         if (QTextFrame* frame = topLevelFrameAt(doc_, block.position())) {
             // a table: its rows are the units
             const QRectF box = lay->frameBoundingRect(frame);
@@ -240,38 +298,54 @@ void TPageLayout::paginateFrom(int pageIndex) const {
         }
         block = block.next();
     }
-    if (!done) {
+    if (!done && !stopped) {
         cur.end = docEnd;
-        cur.bottom = std::max(docHeight, cur.top);
+        cur.bottom = std::max(lay->documentSize().height(), cur.top);
         pages_.append(cur);
     }
+    complete_ = !stopped;
     self->inPagination_ = false;
+    if (stopped) scheduleMore();
 }
 
 int TPageLayout::PageCount() const {
     ensurePaginated();
-    return int(pages_.size());
+    return int(pages_.size()) + (complete_ ? 0 : 1);
+}
+
+bool TPageLayout::Complete() const {
+    ensurePaginated();
+    return complete_;
 }
 
 TPage TPageLayout::Page(int index) const {
     ensurePaginated();
+    if (!complete_ && index >= int(pages_.size())) {
+        // the part not cut yet, shown as one page that starts where the last one ends
+        const TPage last = pages_.isEmpty() ? TPage{} : pages_.back();
+        const double bottom = last.bottom + format_.ContentRectPx().height();
+        // its end: where a page of text from there would end (laid out that far, no further)
+        const QTextBlock b = doc_->findBlock(BlockStartAtY(bottom, last.end));
+        const int end = b.position() + b.length() - 1;
+        return TPage{last.end, std::clamp(end, last.end, doc_->characterCount() - 1), last.bottom, bottom};
+    }
     return pages_[std::clamp(index, 0, int(pages_.size()) - 1)];
 }
 
 QVector<TPage> TPageLayout::Pages() const {
-    ensurePaginated();
+    paginateTo(INT_MAX, 0);
     return pages_;
 }
 
 int TPageLayout::PageAtPosition(int position) const {
-    ensurePaginated();
+    paginateTo(position, 0);
     auto it = std::upper_bound(pages_.begin(), pages_.end(), position,
                                [](int pos, const TPage& p) { return pos < p.first; });
     return std::max(0, int(it - pages_.begin()) - 1);
 }
 
 int TPageLayout::PageAtY(double y) const {
-    ensurePaginated();
+    paginateTo(0, y);
     auto it = std::upper_bound(pages_.begin(), pages_.end(), y, [](double v, const TPage& p) { return v < p.top; });
     return std::max(0, int(it - pages_.begin()) - 1);
 }
@@ -290,8 +364,52 @@ QRectF TPageLayout::CursorRect(int position) const {
     return QRectF(x, br.top() + line.y(), 0, line.height());
 }
 
+int TPageLayout::BlockStartAtY(double y, int fromPosition) const {
+    QAbstractTextDocumentLayout* lay = doc_->documentLayout();
+    const auto top = [&](int number) { return lay->blockBoundingRect(doc_->findBlockByNumber(number)).top(); };
+    // galloping from the hint, then halving: the document is laid out no further than
+    // about twice the distance to y
+    int lo = doc_->findBlock(std::clamp(fromPosition, 0, doc_->characterCount() - 1)).blockNumber();
+    const int count = doc_->blockCount();
+    int hi = lo;
+    for (int step = 1; hi < count - 1; step *= 2) {
+        const int next = std::min(count - 1, lo + step);
+        if (top(next) > y) {
+            hi = next - 1;
+            break;
+        }
+        lo = hi = next;
+    }
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (top(mid) <= y) lo = mid;
+        else hi = mid - 1;
+    }
+    return doc_->findBlockByNumber(lo).position();
+}
+
+QVector<QRectF> TPageLayout::TextRects(int start, int end) const {
+    QVector<QRectF> out;
+    const QTextBlock block = doc_->findBlock(start);
+    QTextLayout* tl = block.isValid() ? block.layout() : nullptr;
+    if (!tl || tl->lineCount() == 0) return out;
+    const QRectF br = doc_->documentLayout()->blockBoundingRect(block);
+    const int a = start - block.position();
+    const int b = std::min(end - block.position(), block.length() - 1);
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine line = tl->lineAt(i);
+        const int ls = line.textStart();
+        const int le = ls + line.textLength();
+        if (le <= a || ls >= b) continue;
+        const double x1 = line.cursorToX(std::max(a, ls));
+        const double x2 = line.cursorToX(std::min(b, le));
+        out.append(QRectF(br.left() + std::min(x1, x2), br.top() + line.y(), std::abs(x2 - x1), line.height()));
+    }
+    return out;
+}
+
 QPair<int, int> TPageLayout::LineAndColumnInPage(int position) const {
-    ensurePaginated();
+    paginateTo(position, 0);
     if (pages_.isEmpty()) return {-1, -1};
     const TPage page = pages_[PageAtPosition(position)];
     int lineNo = 0;
@@ -321,6 +439,12 @@ void TPageLayout::PaintSlice(QPainter& painter, double top, double bottom, const
     // lines that only touch the slice belong to the pages around it: not drawn at all
     // (a clip alone would leave their text in a PDF)
     ctx.clip = clip.adjusted(0, 0.01, 0, -0.01);
+    // a small repaint (the caret) lays out and draws only the lines it meets
+    if (painter.hasClipping()) ctx.clip &= painter.clipBoundingRect().adjusted(0, -1, 0, 1);
+    if (ctx.clip.isEmpty()) {
+        painter.restore();
+        return;
+    }
     ctx.cursorPosition = -1;
     ctx.selections = selections;
     ctx.palette.setColor(QPalette::Text, Qt::black);

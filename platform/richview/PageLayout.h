@@ -67,10 +67,17 @@ public:
     double TextWidth() const;
     bool FollowsPageFormat() const { return customWidth_ <= 0; }
 
+    // A window showing the pages cuts a long document a slice at a time from the event
+    // loop; without this (printing, the preview) every page is cut at once.
+    void SetCutInBackground(bool background) { background_ = background; }
+
     // The lines changed without a change of the text (wrap mode, text options).
     void Invalidate();
 
+    // Pages cut so far, and one more for the rest while the document is still being
+    // cut (from the event loop, PagesChanged after each slice).
     int PageCount() const;
+    bool Complete() const;
     TPage Page(int index) const;  // index clamped to the pages
     QVector<TPage> Pages() const;
     int PageAtPosition(int position) const;
@@ -79,6 +86,11 @@ public:
 
     // Caret geometry in layout coordinates: the line's rectangle (zero width).
     QRectF CursorRect(int position) const;
+    // Start of the paragraph at layout height y, searched from the paragraph holding
+    // fromPosition on (the layout's own hit test walks every paragraph).
+    int BlockStartAtY(double y, int fromPosition = 0) const;
+    // The pieces of [start, end) on each line it covers, in layout coordinates.
+    QVector<QRectF> TextRects(int start, int end) const;
     // Line (1-based) of a position within its page, and its column (1-based).
     QPair<int, int> LineAndColumnInPage(int position) const;
 
@@ -93,12 +105,20 @@ public:
 signals:
     // The pages (count or breaks) may have changed.
     void PagesChanged();
+    // More pages of a long document were cut; those cut before stay as they were.
+    void PagesAdded();
 
 private:
     void onContentsChange(int from, int removed, int added);
     void applyWidth();
     void ensurePaginated() const;
-    void paginateFrom(int pageIndex) const;
+    // Cuts pages from pageIndex on; stops, when timed, after a slice of time, else once
+    // untilPosition is on a finished page.
+    void paginateFrom(int pageIndex, int untilPosition, bool timed) const;
+    // Cuts on until position and y lie on finished pages (or the end is reached).
+    void paginateTo(int position, double y) const;
+    void scheduleMore() const;
+    static constexpr int kSliceMs = 12;
 
     QTextDocument* doc_;
     TPageFormat format_;
@@ -109,6 +129,10 @@ private:
     mutable int changeEnd_ = 0;  // end of the only change, in new positions
     mutable int changeDelta_ = 0;
     bool inPagination_ = false;
+    mutable bool complete_ = true;
+    bool background_ = false;
+    mutable bool relayout_ = false;
+    mutable bool moreQueued_ = false;
 };
 
 } // namespace richview

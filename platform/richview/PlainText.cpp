@@ -314,29 +314,41 @@ void SetDocumentText(TRichDocument& doc, const QString& text, int textStyleNo, i
     doc.Clear();
     QTextDocument* d = doc.Document();
     d->setUndoRedoEnabled(false);
-    // one pass: CR LF and CR become LF; characters QTextDocument takes as frame marks
-    // become ordinary replacement characters
-    QString normal(text.size(), Qt::Uninitialized);
-    QChar* out = normal.data();
+    // CR LF and CR become LF; characters QTextDocument takes as frame marks become
+    // ordinary replacement characters. A text that needs none of it is taken as it is
+    // (a large document is not copied once more).
     const QChar* in = text.constData();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    bool clean = true;
+    for (qsizetype i = 0; i < n && clean; ++i) {
         const char16_t u = in[i].unicode();
-        if (u == '\r') {
-            *out++ = u'\n';
-            if (i + 1 < n && in[i + 1].unicode() == '\n') ++i;
-        } else if (u == 0xFDD0 || u == 0xFDD1) {
-            *out++ = QChar(0xFFFD);
-        } else {
-            *out++ = in[i];
-        }
+        clean = u != '\r' && u != 0xFDD0 && u != 0xFDD1;
     }
-    normal.truncate(out - normal.constData());
-    QTextCursor c(d);
-    c.beginEditBlock();
-    c.setBlockFormat(doc.ParaStyle(paraStyleNo));
-    c.insertText(normal, doc.TextStyle(textStyleNo));
-    c.endEditBlock();
+    QString normal;
+    if (!clean) {
+        normal = QString(n, Qt::Uninitialized);
+        QChar* out = normal.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = in[i].unicode();
+            if (u == '\r') {
+                *out++ = u'\n';
+                if (i + 1 < n && in[i + 1].unicode() == '\n') ++i;
+            } else if (u == 0xFDD0 || u == 0xFDD1) {
+                *out++ = QChar(0xFFFD);
+            } else {
+                *out++ = in[i];
+            }
+        }
+        normal.truncate(out - normal.constData());
+    }
+    {
+        TDeferredLayout deferred(d);
+        QTextCursor c(d);
+        c.beginEditBlock();
+        c.setBlockFormat(doc.ParaStyle(paraStyleNo));
+        c.insertText(clean ? text : normal, doc.TextStyle(textStyleNo));
+        c.endEditBlock();
+    }
     d->setUndoRedoEnabled(true);
     doc.ClearUndo();
     doc.SetTextCursor(QTextCursor(d));
@@ -344,9 +356,13 @@ void SetDocumentText(TRichDocument& doc, const QString& text, int textStyleNo, i
 }
 
 bool LoadTextFile(TRichDocument& doc, const QString& path, int codePage, int textStyleNo, int paraStyleNo) {
-    QByteArray bytes;
-    if (!readAll(path, bytes)) return false;
-    SetDocumentText(doc, DecodeText(bytes, codePage), textStyleNo, paraStyleNo);
+    QString text;
+    {
+        QByteArray bytes;
+        if (!readAll(path, bytes)) return false;
+        text = DecodeText(bytes, codePage);
+    }  // the file's bytes are let go before the document takes its copy
+    SetDocumentText(doc, text, textStyleNo, paraStyleNo);
     return true;
 }
 

@@ -194,4 +194,22 @@ private:
     mutable std::deque<UndoEntry> redo_;
 };
 
+// While it lives, nothing of the document is laid out (a whole file goes in as one
+// edit); at its end the document is laid out anew from the event loop, a step at a
+// time, so the first page shows before the rest is laid out.
+class TDeferredLayout {
+public:
+    explicit TDeferredLayout(QTextDocument* doc) : doc_(doc), size_(doc->pageSize()) { doc_->setPageSize(QSizeF(0, 0)); }
+    ~TDeferredLayout() {
+        const QSizeF now = doc_->pageSize();  // the reader may have set a page size of its own
+        doc_->setPageSize(now.isNull() ? size_ : now);
+    }
+    TDeferredLayout(const TDeferredLayout&) = delete;
+    TDeferredLayout& operator=(const TDeferredLayout&) = delete;
+
+private:
+    QTextDocument* doc_;
+    QSizeF size_;
+};
+
 } // namespace richview

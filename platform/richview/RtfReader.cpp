@@ -1169,10 +1169,13 @@ bool ReadRtf(TRichDocument& doc, QByteArrayView rtf) {
     QTextDocument* d = doc.Document();
     doc.Clear();
     d->setUndoRedoEnabled(false);
-    QTextCursor cursor(d);
-    cursor.beginEditBlock();
-    runReader(doc, cursor, rtf);
-    cursor.endEditBlock();
+    {
+        TDeferredLayout deferred(d);
+        QTextCursor cursor(d);
+        cursor.beginEditBlock();
+        runReader(doc, cursor, rtf);
+        cursor.endEditBlock();
+    }
     d->setUndoRedoEnabled(true);
     doc.ClearUndo();
     QTextCursor start(d);

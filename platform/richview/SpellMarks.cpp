@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 
 namespace richview {
 
@@ -36,15 +37,47 @@ QVector<TWordSpan> FindWords(const QString& text) {
     return words;
 }
 
+namespace {
+
+// A paragraph's marks, kept with the paragraph so they move with it.
+struct TBlockMarks : QTextBlockUserData {
+    QVector<TWordSpan> marks;  // sorted by offset
+};
+
+// The paragraph's state (QTextBlock::userState): checked, or waiting for a check.
+constexpr int kChecked = 0x5be11;
+constexpr int kUnchecked = -1;
+
+// Characters sent to the word finder at a time: small enough that applying a batch
+// stays well under a frame, large enough that the hand-over costs little.
+constexpr int kBatchChars = 16 * 1024;
+// Paragraphs looked at per batch while walking over checked ones.
+constexpr int kWalkBlocks = 20000;
+// Paragraphs of the visible range looked at per batch (a screen holds far fewer).
+constexpr int kVisibleBlocks = 500;
+// Remembered answers of the check callback, at most.
+constexpr int kMaxVerdicts = 200000;
+
+TBlockMarks* marksOf(const QTextBlock& b) { return static_cast<TBlockMarks*>(b.userData()); }
+
+void clearMarks(QTextBlock b) {
+    if (b.userData()) b.setUserData(nullptr);
+}
+
+} // namespace
+
 // Lives on the spelling thread; sees only copies of paragraph text.
 class TWordEnumerator : public QObject {
 public:
     explicit TWordEnumerator(TLiveSpelling* owner) : owner_(owner) {}
-    void Enumerate(int blockNumber, int revision, quint64 generation, const QString& text) {
-        QVector<TWordSpan> words = FindWords(text);
+    void Enumerate(quint64 generation, const QStringList& texts) {
+        QVector<QVector<TWordSpan>> words;
+        words.reserve(texts.size());
+        for (const QString& t : texts) words.append(FindWords(t));
         TLiveSpelling* owner = owner_;
         QMetaObject::invokeMethod(
-            owner, [=] { owner->onWords(blockNumber, revision, generation, words); }, Qt::QueuedConnection);
+            owner, [owner, generation, words = std::move(words)] { owner->onWords(generation, words); },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -67,6 +100,10 @@ TLiveSpelling::~TLiveSpelling() {
     thread_->wait();
 }
 
+bool TLiveSpelling::Busy() const {
+    return active_ && (!inFlight_.isEmpty() || !edited_.isEmpty() || scanFrom_ != INT_MAX);
+}
+
 void TLiveSpelling::Start() {
     active_ = true;
     Recheck();
@@ -75,132 +112,219 @@ void TLiveSpelling::Start() {
 void TLiveSpelling::Stop() {
     active_ = false;
     ++generation_;
-    pending_ = 0;
-    const bool had = !marks_.isEmpty();
-    retired_ += marks_;  // released from the event loop, as in dropMarks
-    marks_.clear();
-    QMetaObject::invokeMethod(this, [this] { retired_.clear(); }, Qt::QueuedConnection);
+    inFlight_.clear();
+    edited_.clear();
+    scanFrom_ = INT_MAX;
+    bool had = false;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        had = had || b.userData();
+        clearMarks(b);
+        b.setUserState(kUnchecked);
+    }
     if (had) emit MarksChanged(0, doc_->characterCount());
 }
 
 void TLiveSpelling::Recheck() {
     if (!active_) return;
     ++generation_;
-    pending_ = 0;
-    queueBlocks(0, doc_->characterCount());
+    inFlight_.clear();
+    edited_.clear();
+    verdicts_.clear();
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) b.setUserState(kUnchecked);
+    scanFrom_ = 0;
+    schedule();
 }
 
-void TLiveSpelling::queueBlocks(int fromPosition, int toPosition) {
-    if (!active_) return;
-    for (QTextBlock b = doc_->findBlock(fromPosition); b.isValid() && b.position() <= toPosition; b = b.next()) {
-        const int number = b.blockNumber();
-        const int revision = b.revision();
-        const quint64 generation = generation_;
-        const QString text = b.text();
-        TWordEnumerator* e = enumerator_;
-        ++pending_;
-        QMetaObject::invokeMethod(
-            e, [=] { e->Enumerate(number, revision, generation, text); }, Qt::QueuedConnection);
-    }
+void TLiveSpelling::SetVisibleRange(int from, int to) {
+    if (from == visibleFrom_ && to == visibleTo_) return;
+    visibleFrom_ = from;
+    visibleTo_ = to;
+    if (Busy()) schedule();
 }
 
 void TLiveSpelling::onContentsChange(int from, int removed, int added) {
-    Q_UNUSED(removed);
     if (!active_) return;
+    const int delta = added - removed;
+    // paragraphs sent before the change: those after it moved, those in it are stale
+    for (TSent& s : inFlight_) {
+        if (s.position < 0) continue;
+        if (s.position + s.length <= from) continue;
+        if (s.position > from + removed) s.position += delta;
+        else s.position = -1;
+    }
+    for (auto& r : edited_) {
+        if (r.first > from) r.first = std::max(from, r.first + delta);
+        if (r.second > from) r.second = std::max(from, r.second + delta);
+    }
+    if (scanFrom_ != INT_MAX && scanFrom_ > from) scanFrom_ = std::max(from, scanFrom_ + delta);
+
     // a word edited inside or at its ends is no longer the word that was checked
-    dropMarks(from, from + added);
-    queueBlocks(from, from + added);
+    QTextBlock first = doc_->findBlock(from);
+    int lo = INT_MAX, hi = -1;
+    if (first.isValid()) {
+        const int base = first.position();
+        const int o = from - base;
+        if (TBlockMarks* m = marksOf(first)) {
+            const int len = first.length() - 1;
+            QVector<TWordSpan> kept;
+            for (TWordSpan w : m->marks) {
+                if (w.offset + w.length < o) {
+                    kept.append(w);
+                    continue;
+                }
+                if (w.offset > o + removed) {
+                    w.offset += delta;
+                    if (w.offset + w.length <= len) {
+                        kept.append(w);
+                        continue;
+                    }
+                }
+                lo = std::min(lo, base + std::max(0, std::min(w.offset, o)));
+                hi = std::max(hi, base + len + 1);
+            }
+            if (kept.isEmpty()) clearMarks(first);
+            else m->marks = kept;
+        }
+        for (QTextBlock b = first; b.isValid() && b.position() <= from + added; b = b.next()) {
+            if (b != first && b.userData()) {
+                lo = std::min(lo, b.position());
+                hi = std::max(hi, b.position() + b.length());
+                clearMarks(b);
+            }
+            b.setUserState(kUnchecked);
+        }
+    }
+    edited_.append({from, from + added});
+    if (hi >= lo) emit MarksChanged(lo, hi);
+    schedule();
 }
 
-void TLiveSpelling::dropMarks(int from, int to) {
-    int lo = to, hi = from;
-    // The document may be walking its cursors right now (this runs from its change signal,
-    // also inside clear()): a cursor must not leave it here. Dropped marks are kept alive
-    // and released once control is back in the event loop.
-    QVector<QTextCursor> dropped;
-    for (const QTextCursor& c : marks_) {
-        const bool hit = c.selectionEnd() >= from && c.selectionStart() <= to;
-        if (hit) {
-            lo = std::min(lo, c.selectionStart());
-            hi = std::max(hi, c.selectionEnd());
-        }
-        if (hit || !c.hasSelection()) dropped.append(c);
-    }
-    if (!dropped.isEmpty()) {
-        retired_ += dropped;
-        marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
-                                    [&](const QTextCursor& c) {
-                                        return (c.selectionEnd() >= from && c.selectionStart() <= to) || !c.hasSelection();
-                                    }),
-                     marks_.end());
-        if (!releaseQueued_) {
-            releaseQueued_ = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    releaseQueued_ = false;
-                    retired_.clear();
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    if (lo <= hi) emit MarksChanged(lo, hi);
+void TLiveSpelling::schedule() {
+    if (!active_ || sendQueued_ || !inFlight_.isEmpty()) return;
+    sendQueued_ = true;
+    // out of the document's change signal: the batch reads the paragraphs as they end up
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            sendQueued_ = false;
+            sendBatch();
+        },
+        Qt::QueuedConnection);
 }
 
-void TLiveSpelling::onWords(int blockNumber, int revision, quint64 generation, QVector<TWordSpan> words) {
+void TLiveSpelling::sendBatch() {
+    if (!active_ || !inFlight_.isEmpty()) return;
+    QStringList texts;
+    int chars = 0;
+    auto take = [&](const QTextBlock& b) {
+        if (b.userState() == kChecked) return;
+        for (const TSent& s : inFlight_)
+            if (s.position == b.position()) return;
+        inFlight_.append({b.position(), b.length(), b.revision()});
+        texts.append(b.text());
+        chars += b.length();
+    };
+    if (visibleTo_ >= visibleFrom_) {
+        QTextBlock b = doc_->findBlock(visibleFrom_);
+        for (int walked = 0; b.isValid() && b.position() <= visibleTo_ && chars < kBatchChars && walked < kVisibleBlocks;
+             b = b.next(), ++walked)
+            take(b);
+    }
+    while (!edited_.isEmpty() && chars < kBatchChars) {
+        auto& r = edited_.front();
+        QTextBlock b = doc_->findBlock(std::min(r.first, doc_->characterCount() - 1));
+        for (; b.isValid() && b.position() <= r.second && chars < kBatchChars; b = b.next()) take(b);
+        if (b.isValid() && b.position() <= r.second) r.first = b.position();
+        else edited_.removeFirst();
+    }
+    if (scanFrom_ != INT_MAX && chars < kBatchChars) {
+        QTextBlock b = doc_->findBlock(std::min(scanFrom_, doc_->characterCount() - 1));
+        for (int walked = 0; b.isValid() && chars < kBatchChars && walked < kWalkBlocks; b = b.next(), ++walked) take(b);
+        scanFrom_ = b.isValid() ? b.position() : INT_MAX;
+    }
+    if (inFlight_.isEmpty()) {
+        if (scanFrom_ != INT_MAX || !edited_.isEmpty()) schedule();  // only checked paragraphs walked
+        return;
+    }
+    TWordEnumerator* e = enumerator_;
+    const quint64 generation = generation_;
+    QMetaObject::invokeMethod(
+        e, [e, generation, texts = std::move(texts)] { e->Enumerate(generation, texts); }, Qt::QueuedConnection);
+}
+
+bool TLiveSpelling::verdict(const QString& word) {
+    auto it = verdicts_.constFind(word);
+    if (it != verdicts_.cend()) return *it;
+    const bool bad = check_ && check_(word);
+    if (verdicts_.size() >= kMaxVerdicts) verdicts_.clear();
+    verdicts_.insert(word, bad);
+    return bad;
+}
+
+void TLiveSpelling::onWords(quint64 generation, QVector<QVector<TWordSpan>> words) {
     if (generation != generation_) return;
-    --pending_;
-    const QTextBlock block = doc_->findBlockByNumber(blockNumber);
-    // the paragraph changed meanwhile: its new text is already queued
-    if (!block.isValid() || block.revision() != revision) return;
-    const int base = block.position();
-    const int blockEnd = base + block.length() - 1;
-    marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
-                                [&](const QTextCursor& c) {
-                                    return c.selectionStart() >= base && c.selectionEnd() <= blockEnd;
-                                }),
-                 marks_.end());
-    const QString text = block.text();
-    auto at = std::lower_bound(marks_.begin(), marks_.end(), base,
-                               [](const QTextCursor& c, int pos) { return c.selectionStart() < pos; });
-    int index = int(at - marks_.begin());
-    for (const TWordSpan& w : words) {
-        if (w.offset + w.length > text.size()) continue;
-        if (!check_ || !check_(text.mid(w.offset, w.length))) continue;
-        QTextCursor c(doc_);
-        c.setPosition(base + w.offset);
-        c.setPosition(base + w.offset + w.length, QTextCursor::KeepAnchor);
-        marks_.insert(index++, c);
+    const QVector<TSent> sent = std::move(inFlight_);
+    inFlight_.clear();
+    int lo = INT_MAX, hi = -1;
+    for (int i = 0; i < sent.size() && i < words.size(); ++i) {
+        const TSent& s = sent[i];
+        if (s.position < 0) continue;
+        QTextBlock block = doc_->findBlock(s.position);
+        // the paragraph changed meanwhile: its new text is queued already
+        if (!block.isValid() || block.position() != s.position || block.length() != s.length ||
+            block.revision() != s.revision || block.userState() == kChecked)
+            continue;
+        const QString text = block.text();
+        QVector<TWordSpan> marks;
+        for (const TWordSpan& w : words[i]) {
+            if (w.offset + w.length > text.size()) continue;
+            if (verdict(text.mid(w.offset, w.length))) marks.append(w);
+        }
+        const bool had = block.userData();
+        if (marks.isEmpty()) {
+            clearMarks(block);
+        } else {
+            auto* m = new TBlockMarks;
+            m->marks = std::move(marks);
+            block.setUserData(m);
+        }
+        block.setUserState(kChecked);
+        if (had || block.userData()) {
+            lo = std::min(lo, s.position);
+            hi = std::max(hi, s.position + s.length);
+        }
     }
-    emit MarksChanged(base, blockEnd + 1);
+    if (hi >= lo) emit MarksChanged(lo, hi);
+    schedule();
 }
 
-QVector<TLiveSpelling::TMark> TLiveSpelling::Marks() const {
+QVector<TLiveSpelling::TMark> TLiveSpelling::Marks() const { return MarksIn(0, INT_MAX); }
+
+QVector<TLiveSpelling::TMark> TLiveSpelling::MarksIn(int from, int to) const {
     QVector<TMark> out;
-    for (const QTextCursor& c : marks_)
-        if (c.hasSelection()) out.append({c.selectionStart(), c.selectionEnd()});
-    return out;
-}
-
-QVector<QAbstractTextDocumentLayout::Selection> TLiveSpelling::Selections(int from, int to) const {
-    QVector<QAbstractTextDocumentLayout::Selection> out;
-    QTextCharFormat wavy;
-    wavy.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    wavy.setUnderlineColor(Qt::red);
-    auto it = std::lower_bound(marks_.begin(), marks_.end(), from,
-                               [](const QTextCursor& c, int pos) { return c.selectionEnd() < pos; });
-    for (; it != marks_.end() && it->selectionStart() < to; ++it)
-        if (it->hasSelection()) out.append({*it, wavy});
+    from = std::max(0, from);
+    for (QTextBlock b = doc_->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        const TBlockMarks* m = marksOf(b);
+        if (!m) continue;
+        for (const TWordSpan& w : m->marks) {
+            const int start = b.position() + w.offset;
+            if (start + w.length >= from && start < to) out.append({start, start + w.length});
+        }
+    }
     return out;
 }
 
 bool TLiveSpelling::MarkAt(int position, TMark* mark) const {
-    for (const QTextCursor& c : marks_) {
-        if (c.hasSelection() && c.selectionStart() <= position && position <= c.selectionEnd()) {
-            if (mark) *mark = {c.selectionStart(), c.selectionEnd()};
+    const QTextBlock b = doc_->findBlock(position);
+    const TBlockMarks* m = b.isValid() ? marksOf(b) : nullptr;
+    if (!m) return false;
+    const int o = position - b.position();
+    for (const TWordSpan& w : m->marks) {
+        if (w.offset <= o && o <= w.offset + w.length) {
+            if (mark) *mark = {b.position() + w.offset, b.position() + w.offset + w.length};
             return true;
         }
-        if (c.selectionStart() > position) break;
+        if (w.offset > o) break;
     }
     return false;
 }
@@ -213,25 +337,34 @@ QString TLiveSpelling::MarkedWord(const TMark& mark) const {
 }
 
 void TLiveSpelling::RemoveMarks(const QString& word) {
+    verdicts_.remove(word);
     int lo = INT_MAX, hi = -1;
-    marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
-                                [&](const QTextCursor& c) {
-                                    if (c.selectedText() != word) return false;
-                                    lo = std::min(lo, c.selectionStart());
-                                    hi = std::max(hi, c.selectionEnd());
-                                    return true;
-                                }),
-                 marks_.end());
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        TBlockMarks* m = marksOf(b);
+        if (!m) continue;
+        const QString text = b.text();
+        const auto kept = std::remove_if(m->marks.begin(), m->marks.end(), [&](const TWordSpan& w) {
+            if (QStringView(text).mid(w.offset, w.length) != word) return false;
+            lo = std::min(lo, b.position() + w.offset);
+            hi = std::max(hi, b.position() + w.offset + w.length);
+            return true;
+        });
+        m->marks.erase(kept, m->marks.end());
+        if (m->marks.isEmpty()) clearMarks(b);
+    }
     if (hi >= 0) emit MarksChanged(lo, hi);
 }
 
 void TLiveSpelling::RemoveMarkAt(int position) {
-    TMark m;
-    if (!MarkAt(position, &m)) return;
-    marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
-                                [&](const QTextCursor& c) { return c.selectionStart() == m.start; }),
-                 marks_.end());
-    emit MarksChanged(m.start, m.end);
+    TMark mark;
+    if (!MarkAt(position, &mark)) return;
+    QTextBlock b = doc_->findBlock(position);
+    TBlockMarks* m = marksOf(b);
+    const int offset = mark.start - b.position();
+    m->marks.erase(std::remove_if(m->marks.begin(), m->marks.end(), [&](const TWordSpan& w) { return w.offset == offset; }),
+                   m->marks.end());
+    if (m->marks.isEmpty()) clearMarks(b);
+    emit MarksChanged(mark.start, mark.end);
 }
 
 } // namespace richview

@@ -1,10 +1,13 @@
 #pragma once
 // Live spelling on a rich document. The words of changed paragraphs are found on a
-// low-priority thread from copies of the paragraphs' text; each word is handed back
-// to the main thread and given to the check callback there. Misspelled words get a
-// mark that moves with the text as the user edits around it; editing inside a marked
-// word drops its mark until the paragraph has been checked again.
+// low-priority thread from copies of the paragraphs' text, a batch at a time (the
+// paragraphs on screen first); the words come back to the main thread and go to the
+// check callback there. A paragraph keeps its own marks (offsets within it), so the
+// work per word and per edit does not grow with the document. Marks move with the
+// text as the user edits around them; editing inside a marked word drops its mark
+// until the paragraph has been checked again.
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QObject>
 #include <QTextCursor>
 #include <QVector>
@@ -35,22 +38,32 @@ public:
     explicit TLiveSpelling(QTextDocument* doc, QObject* parent = nullptr);
     ~TLiveSpelling() override;
 
-    void SetCheck(TSpellingCheck check) { check_ = std::move(check); }
+    void SetCheck(TSpellingCheck check) {
+        check_ = std::move(check);
+        verdicts_.clear();
+    }
     // Starts live spelling: every paragraph is checked, then each changed one.
     void Start();
     // Stops and drops every mark.
     void Stop();
     bool Active() const { return active_; }
     // True while paragraphs wait to be checked.
-    bool Busy() const { return pending_ > 0; }
+    bool Busy() const;
+    // The range on screen: its paragraphs are checked before the rest.
+    void SetVisibleRange(int from, int to);
+    // The check callback's answers are remembered per word; call this when its rule
+    // changed without a recheck.
+    void ForgetVerdicts() { verdicts_.clear(); }
 
     struct TMark {
         int start = 0;
         int end = 0;
     };
     QVector<TMark> Marks() const;
-    // Marks meeting [from, to), as selections to paint with the wavy underline.
-    QVector<QAbstractTextDocumentLayout::Selection> Selections(int from, int to) const;
+    // Marks meeting [from, to).
+    QVector<TMark> MarksIn(int from, int to) const;
+    // True when [from, to) meets the visible range.
+    bool IsVisible(int from, int to) const { return from <= visibleTo_ && to >= visibleFrom_; }
     // The marked word holding position (its ends included); false when none.
     bool MarkAt(int position, TMark* mark) const;
     QString MarkedWord(const TMark& mark) const;
@@ -67,19 +80,31 @@ signals:
 
 private:
     friend class TWordEnumerator;
+    // A paragraph sent to the word finder, as it was when sent.
+    struct TSent {
+        int position = 0;
+        int length = 0;
+        int revision = 0;
+    };
     void onContentsChange(int from, int removed, int added);
-    void queueBlocks(int fromPosition, int toPosition);
-    void onWords(int blockNumber, int revision, quint64 generation, QVector<TWordSpan> words);
-    void dropMarks(int from, int to);
+    void schedule();
+    void sendBatch();
+    void onWords(quint64 generation, QVector<QVector<TWordSpan>> words);
+    bool verdict(const QString& word);
 
     QTextDocument* doc_;
     TSpellingCheck check_;
     bool active_ = false;
     quint64 generation_ = 0;
-    int pending_ = 0;
-    QVector<QTextCursor> marks_;  // sorted by position; anchor at the word's start
-    QVector<QTextCursor> retired_;  // dropped marks, released from the event loop
-    bool releaseQueued_ = false;
+    // Work still to do, in the order it is taken: the visible range, the ranges
+    // edited, then the walk over the whole document from scanFrom_.
+    int visibleFrom_ = 0;
+    int visibleTo_ = -1;
+    QVector<QPair<int, int>> edited_;
+    int scanFrom_ = INT_MAX;
+    QVector<TSent> inFlight_;  // the batch the word finder works on
+    bool sendQueued_ = false;
+    QHash<QString, bool> verdicts_;
     QThread* thread_ = nullptr;
     TWordEnumerator* enumerator_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // printed page looks like the page on screen.
 #include "PageViewFixture.h"
 #include "richview/PrintEngine.h"
+#include "richview/PlainText.h"
 #include "richview/PrintPreview.h"
 #include "TestEnvironment.h"
 
@@ -277,4 +278,50 @@ TEST(Pagination, RemovingAForcedBreakJoinsThePages) {
     cut.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     cut.removeSelectedText();  // joins the last line of page 1 with the first of page 2
     EXPECT_EQ(LineAt(*many, paged.Page(1).first), first);
+}
+
+// The page view cuts a long document a slice at a time: its page count grows from the
+// event loop to the count a printer gets at once, with the same breaks; an edit while it
+// is still cutting is followed too.
+TEST(Pagination, CuttingInTheBackgroundEndsWithThePrintersPages) {
+    QString text;
+    for (int i = 0; i < 60000; ++i) text += QStringLiteral("line %1 of a long plain text that fills the width of the page\n").arg(i);
+    TRichDocument shown, printed;
+    SetDocumentText(shown, text);
+    SetDocumentText(printed, text);
+    TPageLayout view(shown.Document());
+    view.SetCutInBackground(true);
+    TPageLayout printer(printed.Document());
+
+    const int whole = printer.PageCount();
+    EXPECT_TRUE(printer.Complete());
+    const int atFirst = view.PageCount();
+    EXPECT_LT(atFirst, whole);
+    EXPECT_FALSE(view.Complete());
+    // the first pages are those the printer cuts
+    EXPECT_EQ(view.Page(0).end, printer.Page(0).end);
+
+    // a line typed at the top while the rest is being cut, on both
+    for (TRichDocument* d : {&shown, &printed}) QTextCursor(d->Document()).insertText(QStringLiteral("new first line\n"));
+    int seen = atFirst;
+    QVector<int> counts;
+    ASSERT_TRUE(WaitFor([&] {
+        if (view.PageCount() != seen) counts.append(seen = view.PageCount());
+        return view.Complete();
+    }));
+    EXPECT_GT(counts.size(), 1) << "the count grows as the pages are cut";
+    const QVector<TPage> a = view.Pages(), b = printer.Pages();
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].first, b[i].first) << i;
+        ASSERT_DOUBLE_EQ(a[i].top, b[i].top) << i;
+    }
+    // a position far down asks for its page at once, without waiting for the event loop
+    TRichDocument again;
+    SetDocumentText(again, text);
+    TPageLayout jump(again.Document());
+    jump.SetCutInBackground(true);
+    const int end = again.Document()->characterCount() - 1;
+    EXPECT_EQ(jump.PageAtPosition(end), whole - 1);
+    EXPECT_EQ(jump.PageCount(), whole);
 }

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -106,12 +107,15 @@ struct SpellingWindow : ::testing::Test {
     }
     // Opens a Windows-1251 text file through the open command, then starts live spelling as the
     // document road does after a load.
-    void load(const QString& text) {
-        chosen = docs.filePath(QStringLiteral("doc.txt"));
+    // Writes a Windows-1251 text file and makes it the one the open dialog answers with.
+    void choose(const char* name, const QString& text) {
+        chosen = docs.filePath(QString::fromUtf8(name));
         QFile f(chosen);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text::ToCp1251(text));
-        f.close();
+    }
+    void load(const QString& text) {
+        choose("doc.txt", text);
         testsupport::UserClick(form->FileOpenCmd);
         ASSERT_EQ(form->RichDoc->Document()->toPlainText(), text);
         form->StartLiveSpelling();
@@ -422,4 +426,71 @@ TEST_F(SpellingWindow, KeyPressesPlayTheSoundsTheOptionsFileAsksFor) {
 
 TEST(SpellingCheck, RangesAroundTheSelection) {
     EXPECT_EQ(spelling::RestRanges(4, 9, 20), (QVector<spelling::TCheckRange>{{9, 20}, {0, 4}}));
+}
+
+// A document of several megabytes: the first page shows and the window answers while the
+// pages are cut and the words are checked in the background; in the end every page is
+// counted, exactly the misspelt words are marked, and typing at the end is checked too.
+TEST_F(SpellingWindow, LargeDocumentIsPaginatedAndSpelledInTheBackgroundAndTypingAtItsEndWorks) {
+    FakeChecker* fake = useFake();
+    const QStringList words{QStringLiteral("дом"),   QStringLiteral("окно"),  QStringLiteral("книга"),
+                            QStringLiteral("house"), QStringLiteral("window"), QStringLiteral("book"),
+                            QStringLiteral("вода"),  QStringLiteral("river"),  QStringLiteral("город")};
+    for (const QString& w : words) fake->known << w;
+    // about 5 MB on disk; misspellings near the start, in the middle and in the last paragraph
+    QString doc;
+    const int paragraphs = 60000;
+    for (int p = 0, k = 0; p < paragraphs; ++p) {
+        for (int i = 0; i < 14; ++i) doc += words[(k += 7) % words.size()] + QLatin1Char(' ');
+        if (p == 3) doc += QStringLiteral("превет ");
+        if (p == paragraphs / 2) doc += QStringLiteral("wrold ");
+        if (p == paragraphs - 1) doc += QStringLiteral("карова");
+        doc += QLatin1Char('\n');
+    }
+    doc.chop(1);
+    choose("large.txt", doc);
+
+    testsupport::UserClick(form->FileOpenCmd);
+    // the open returns before the whole document is cut into pages
+    const int pagesAtOpen = form->rve_2->PageCount();
+    QList<int> shown;  // page counts the status pane showed
+    const auto paneCount = [this] {
+        const QStringList parts = form->RzStatusPane2->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 1; i < parts.size(); ++i)
+            if (parts[i - 1] == QLatin1String("/")) return parts[i].toInt();
+        return -1;
+    };
+    for (int i = 0; i < 20000 && (form->rve_2->LiveSpelling()->Busy() || !form->rve_2->Layout()->Complete()); ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (shown.isEmpty() || shown.back() != paneCount()) shown << paneCount();
+    }
+    settle();
+    ASSERT_TRUE(form->rve_2->Layout()->Complete());
+    const int pages = form->rve_2->PageCount();
+    EXPECT_LT(pagesAtOpen, pages);
+    EXPECT_GT(shown.size(), 2) << "the page count grows as the pages are cut";
+    EXPECT_EQ(paneCount(), pages);
+    // every page follows the one before it, and the last one ends with the document
+    const QVector<richview::TPage> all = form->rve_2->Layout()->Pages();
+    for (int i = 1; i < all.size(); ++i) ASSERT_EQ(all[i].first, all[i - 1].end) << i;
+    EXPECT_EQ(all.back().end, form->RichDoc->Document()->characterCount() - 1);
+    EXPECT_GT(pages, 500);
+
+    EXPECT_EQ(markedWords(), (QStringList{QStringLiteral("превет"), QStringLiteral("wrold"), QStringLiteral("карова")}));
+
+    // typing at the end: Ctrl+End, a space and a misspelt word
+    form->rve_2->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(form->rve_2, &end);
+    for (const QChar c : QStringLiteral(" teh")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(form->rve_2, &key);
+    }
+    settle();
+    EXPECT_TRUE(text().endsWith(QStringLiteral("карова teh")));
+    EXPECT_EQ(markedWords(),
+              (QStringList{QStringLiteral("превет"), QStringLiteral("wrold"), QStringLiteral("карова"), QStringLiteral("teh")}));
+    EXPECT_EQ(form->rve_2->CurrentPage(), form->rve_2->PageCount());
 }
