@@ -1,5 +1,7 @@
 #include "PageEditor.h"
 
+#include "PlainText.h"
+
 #include "RichDocument.h"
 #include "Rtf.h"
 #include "SpellMarks.h"
@@ -552,12 +554,13 @@ QMimeData* TPageEditor::selectionMime() const {
     const QTextCursor& c = doc_->TextCursor();
     auto* mime = new QMimeData;
     const QTextDocumentFragment fragment = c.selection();
-    QString plain = fragment.toPlainText();
-    plain.replace(QChar::LineSeparator, u'\n');
-    mime->setText(plain);
-    mime->setHtml(fragment.toHtml());
     TRichDocument piece;
     QTextCursor(piece.Document()).insertFragment(fragment);
+    // The same text as Save as text: cells apart by tabs, rows by line ends, list markers kept.
+    QString plain = DocumentText(piece);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    mime->setText(plain);
+    mime->setHtml(fragment.toHtml());
     mime->setData(QString::fromLatin1(kRtfMime), WriteRtf(piece));
     return mime;
 }

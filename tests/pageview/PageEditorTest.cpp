@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextTable>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -213,6 +214,20 @@ TEST_F(EditorFixture, CopyAndPasteKeepFormatting) {
     check.setPosition(check.position() + 2);
     EXPECT_TRUE(doc->Document()->findBlockByNumber(2).text().startsWith(QStringLiteral("LineLine 003")));
     EXPECT_EQ(check.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(EditorFixture, CopiedTableKeepsItsCellsApart) {
+    doc->Clear();
+    doc->InsertTable(2, 2);
+    QTextCursor c = doc->TextCursor();
+    const char* cells[] = {"Name", "Age", "Anna", "31"};
+    QTextTable* table = c.currentTable();
+    ASSERT_NE(table, nullptr);
+    for (int i = 0; i < 4; ++i) table->cellAt(i / 2, i % 2).firstCursorPosition().insertText(QString::fromLatin1(cells[i]));
+    c.select(QTextCursor::Document);
+    doc->SetTextCursor(c);
+    editor.Copy();
+    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), QStringLiteral("Name\tAge\nAnna\t31"));
 }
 
 TEST_F(EditorFixture, MouseClickCtrlClickOnLinkAndSelectionEvents) {
