@@ -154,13 +154,9 @@ void TMainForm::writeArchiveOrFail(const QString& name, const QByteArray& conten
     }
 }
 
-void TMainForm::Button8Click(QObject*) {
-    ConfirmModifyReadOnly();
-    if (!chooseArchiveTarget(QStringLiteral("ecl"), false)) return;
-    const QString name = SaveDialog1.FileName;
-    if (MarkupEditorVisible() && !MarkupEditorText().isEmpty()) RichDoc->InsertTextAtCaret(MarkupEditorText());
-
-    // Written first: the document takes the archive's name only when the archive is whole.
+// The archive's name stands in Edit13 while it is written, and goes back to what it was
+// when the write fails.
+void TMainForm::writeArchiveNamed(const QString& name, const QByteArray& content) {
     edit13Before_ = Edit13->Text();
     Edit13->SetText(name);
     struct RestoreEdit13 {
@@ -170,8 +166,18 @@ void TMainForm::Button8Click(QObject*) {
             if (!done) form->Edit13->SetText(form->edit13Before_);
         }
     } restore{this};
-    writeArchiveOrFail(name, richview::WriteRtf(*RichDoc), LngMenu13);
+    writeArchiveOrFail(name, content, LngMenu13);
     restore.done = true;
+}
+
+void TMainForm::Button8Click(QObject*) {
+    ConfirmModifyReadOnly();
+    if (!chooseArchiveTarget(QStringLiteral("ecl"), false)) return;
+    const QString name = SaveDialog1.FileName;
+    if (MarkupEditorVisible() && !MarkupEditorText().isEmpty()) RichDoc->InsertTextAtCaret(MarkupEditorText());
+
+    // Written first: the document takes the archive's name only when the archive is whole.
+    writeArchiveNamed(name, richview::WriteRtf(*RichDoc));
 
     RzStatusPane6->SetEnabled(true);
     RzStatusPane5->SetEnabled(false);
@@ -227,17 +233,7 @@ void TMainForm::Save_txt_compress_demoClick(QObject*) {
         archiveMessage(LngShifrNotShifrov, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR);
         vcl::Abort();
     }
-    edit13Before_ = Edit13->Text();
-    Edit13->SetText(name);
-    struct RestoreEdit13 {
-        TMainForm* form;
-        bool done = false;
-        ~RestoreEdit13() {
-            if (!done) form->Edit13->SetText(form->edit13Before_);
-        }
-    } restore{this};
-    writeArchiveOrFail(name, text::ToCp1251(ciphered), LngMenu13);
-    restore.done = true;
+    writeArchiveNamed(name, text::ToCp1251(ciphered));
 
     if (MarkupEditorVisible() && !MarkupEditorText().isEmpty()) RichDoc->InsertTextAtCaret(MarkupEditorText());
     DisableFormattingCommands();
