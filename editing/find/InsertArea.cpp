@@ -190,17 +190,14 @@ void TMainForm::pasteFileClick(QObject*) {
     QString text;
     const QString shown = QDir::toNativeSeparators(name);
     if (read.result == win::TRegularFileRead::NotRegular)
-        refusal = QStringLiteral("«%1» — не обычный файл (папка, устройство или канал), и он не вставлен.").arg(shown);
+        refusal = LngSpellingInsnotfile.arg(shown);
     else if (read.result == win::TRegularFileRead::TooLarge)
-        refusal = QStringLiteral("Файл «%1» слишком велик для вставки: %2 байт, а вставить можно не более %3.")
-                      .arg(shown)
-                      .arg(read.size)
-                      .arg(kMaxInsertedFileSize);
+        refusal = LngSpellingInsbig.arg(shown, QString::number(read.size), QString::number(kMaxInsertedFileSize));
     else if (!read.Ok())
         return;  // a missing or unreadable file is ignored
     try {
         if (refusal.isEmpty() && !InsertedFileText(read.bytes, text))
-            refusal = QStringLiteral("Файл «%1» не текстовый, и он не вставлен.").arg(shown);
+            refusal = LngSpellingInsnottext.arg(shown);
         if (!refusal.isEmpty()) {
             vcl::MessageBox(refusal, LngSecurity49, vcl::MB_OK | vcl::MB_ICONERROR, OptPorametrBringToFront);
             return;

@@ -20,7 +20,7 @@ TEST(MainFormTexts, CatalogueHoldsEachKeyOnce) {
         EXPECT_FALSE(seen.contains(name)) << name.toStdString();
         seen.insert(name);
     }
-    EXPECT_EQ(seen.size(), 357);  // with the word-count label
+    EXPECT_EQ(seen.size(), 360);  // with the word-count label and the Insert-file refusals
 }
 
 TEST(MainFormTexts, MissingFileGivesTheBuiltInDefaults) {
