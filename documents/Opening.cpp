@@ -62,19 +62,17 @@ QString TMainForm::unopenableFileText(const QString& path) {
     }
     if (ext == QLatin1String(".bmp")) {
         if (QImage(path).isNull())
-            return QStringLiteral("The picture \"%1\" is damaged or is no bitmap and cannot be opened.")
-                .arg(QDir::toNativeSeparators(path));
+            return LngSpellingOpenbadbmp.arg(QDir::toNativeSeparators(path));
         return QString();
     }
     const QByteArray bytes = file.readAll();
     if (ext == QLatin1String(".rtf")) {
         if (!richview::LooksLikeRtf(bytes))
-            return QStringLiteral("The file \"%1\" is not an RTF document and cannot be opened.")
-                .arg(QDir::toNativeSeparators(path));
+            return LngSpellingOpennotrtf.arg(QDir::toNativeSeparators(path));
         return QString();
     }
     if (!richview::DetectTextEncoding(bytes).isText)
-        return QStringLiteral("The file \"%1\" is not a text file and cannot be opened.").arg(QDir::toNativeSeparators(path));
+        return LngSpellingOpennottext.arg(QDir::toNativeSeparators(path));
     return QString();
 }
 

@@ -228,9 +228,7 @@ void TMainForm::failWrite() {
 void TMainForm::offerUnicodeForLossySave(int& codePage, bool& byteOrderMark) {
     if (richview::FitsCodePage(richview::DocumentText(*RichDoc), codePage)) return;
     int answer = 0;
-    messageBox(QStringLiteral("Some characters of the text do not exist in the code page of this file and would be "
-                              "saved as \"?\". Save the text as Unicode instead?"),
-               LngSecurity51, vcl::MB_YESNOCANCEL | vcl::MB_ICONWARNING, &answer);
+    messageBox(LngSpellingLossysave, LngSecurity51, vcl::MB_YESNOCANCEL | vcl::MB_ICONWARNING, &answer);
     if (answer == vcl::IDYES) {
         codePage = richview::kUtf16LE;
         byteOrderMark = true;

@@ -221,9 +221,7 @@ void TMainForm::Save_txt_compress_demoClick(QObject*) {
     // The archive holds Windows-1251 text: characters outside it would come back as "?".
     if (!text::FitsCp1251(plain)) {
         int answer = 0;
-        messageBox(QStringLiteral("Some characters of the text do not exist in the code page Windows-1251 of text "
-                                  "archives and would be saved as \"?\". Save the archive anyway?"),
-                   LngSecurity51, vcl::MB_YESNO | vcl::MB_ICONWARNING, &answer);
+        messageBox(LngSpellingLossyarchive, LngSecurity51, vcl::MB_YESNO | vcl::MB_ICONWARNING, &answer);
         if (answer != vcl::IDYES) vcl::Abort();
     }
     // The ciphered text is made beside the document: the document itself, its caret and

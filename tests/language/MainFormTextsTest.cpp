@@ -20,7 +20,7 @@ TEST(MainFormTexts, CatalogueHoldsEachKeyOnce) {
         EXPECT_FALSE(seen.contains(name)) << name.toStdString();
         seen.insert(name);
     }
-    EXPECT_EQ(seen.size(), 360);  // with the word-count label and the Insert-file refusals
+    EXPECT_EQ(seen.size(), 365);  // with the word-count label and the refusals of files
 }
 
 TEST(MainFormTexts, MissingFileGivesTheBuiltInDefaults) {
