@@ -144,6 +144,14 @@ void TMainForm::createSpellingArea() {
     connect(rve_2, &richview::TPageEditor::KeyDown, this, [this](richview::TKeyEventArgs& args) {
         PlayKeySound(keyDownVirtualKey(args));
     });
+    // Only a word whose last letter was typed right there qualifies: any other caret move
+    // forgets it; the key press that ends the word is seen before its own caret move.
+    connect(rve_2, &richview::TPageEditor::CaretMoved, this, [this] { autoReplaceWordEnd = -1; });
+    connect(rve_2, &richview::TPageEditor::KeyPress, this, [this](richview::TKeyEventArgs&) {
+        const QTextCursor& caret = RichDoc->TextCursor();
+        autoReplaceWordTyped = !caret.hasSelection() && caret.position() == autoReplaceWordEnd;
+    });
+    connect(rve_2, &richview::TPageEditor::Typed, this, [this](const QString& text) { autoReplaceTypedWord(text); });
 }
 
 // ---- commands
@@ -257,6 +265,49 @@ void TMainForm::StartLiveSpelling() { rve_2->LiveSpelling()->Start(); }
 bool TMainForm::rve666SpellingCheck(const QString& word) {
     if (!SeSkinCheckBox98->Checked()) return false;
     return !SpellingServices->Checker().IsAccepted(word);
+}
+
+namespace {
+
+// Keys that end a word: blanks, paragraph and line breaks, punctuation. Apostrophes and
+// hyphens may stand inside a word and end none.
+bool endsWord(const QString& typed) {
+    if (typed.size() != 1) return false;
+    const QChar c = typed[0];
+    if (c == u'\'' || c == u'-' || c == QChar(0x2019)) return false;
+    return c == u'\r' || c == u'\t' || c.isSpace() || c.isPunct() || c.isSymbol();
+}
+
+} // namespace
+
+void TMainForm::autoReplaceTypedWord(const QString& typed) {
+    QTextCursor caret = RichDoc->TextCursor();
+    if (!endsWord(typed)) {
+        autoReplaceWordEnd = caret.hasSelection() ? -1 : caret.position();
+        return;
+    }
+    const int wordEnd = caret.position() - 1;
+    const bool justTyped = autoReplaceWordTyped;
+    autoReplaceWordTyped = false;
+    if (!SpellAutoReplace || !justTyped) return;
+    const QTextBlock block = RichDoc->Document()->findBlock(wordEnd);
+    const QString text = block.text();
+    for (const richview::TWordSpan& w : richview::FindWords(text)) {
+        if (block.position() + w.offset + w.length != wordEnd) continue;
+        const QString word = text.mid(w.offset, w.length);
+        spell::ISpellChecker& checker = SpellingServices->Checker();
+        if (checker.IsAccepted(word)) return;
+        const QStringList suggestions = checker.Suggest(word);
+        if (suggestions.isEmpty()) return;
+        // One undo step that keeps the word's formatting; the caret stays after the typed key.
+        const int after = caret.position() + suggestions.front().size() - w.length;
+        SurfaceOnDocument(RichDoc).Replace(block.position() + w.offset, w.length, suggestions.front());
+        caret.setPosition(after);
+        RichDoc->SetTextCursor(caret);
+        rve_2->EnsureCaretVisible();
+        rve_2->viewport()->update();
+        return;
+    }
 }
 
 void TMainForm::RVAddictSpell31ParserIgnoreWord(bool before, int state) {

@@ -742,9 +742,11 @@ void TPageEditor::keyPressEvent(QKeyEvent* e) {
         doc_->SetTextCursor(c);
         doc_->EndUndoGroup();
         afterEdit();
+        emit Typed(press.text);
         return;
     }
     TypeText(press.text);
+    emit Typed(press.text);
 }
 
 void TPageEditor::keyReleaseEvent(QKeyEvent* e) {

@@ -107,6 +107,8 @@ signals:
     void KeyDown(richview::TKeyEventArgs& args);
     void KeyPress(richview::TKeyEventArgs& args);
     void KeyUp(richview::TKeyEventArgs& args);
+    // After a key press has put its text into the document.
+    void Typed(const QString& text);
     // Before a paste; set cancel to keep the editor from pasting.
     void BeforePaste(bool& cancel);
     // Ctrl+click on a hyperlink.

@@ -801,8 +801,8 @@ void TOptions_editor::applySettings() {
     ini.WriteBool("Chick", "Use_SSL5", host_.Checked(QStringLiteral("SeSkinCheckBox3")));
     ini.WriteBool("Chick", "Use_SSL8", host_.Checked(QStringLiteral("SeSkinCheckBox4")));
     ini.WriteBool("Chick", "Use_SSL", host_.Checked(QStringLiteral("SeSkinCheckBox1")));
-    // The automatic-replacement box takes the value stored before this Apply.
-    host_.SetChecked(QStringLiteral("SeSkinCheckBox11"), ini.ReadBool("Chick", "autorep", true));
+    // The automatic replacement takes the dialog's value at once, the one this Apply stores.
+    host_.SetChecked(QStringLiteral("SeSkinCheckBox11"), Box("SeSkinCheckBox9")->Checked());
 
     // A box that holds no number stops here; the keys before it stay written.
     WritePageValues(ini, values);

@@ -125,15 +125,17 @@ TEST_F(OptionsEditorFixture, ApplyWritesTheControlsBack) {
     EXPECT_EQ(d->Button15->Caption(), QStringLiteral("0"));
 }
 
-TEST_F(OptionsEditorFixture, AutomaticReplacementReachesTheMainWindowOneApplyLate) {
+TEST_F(OptionsEditorFixture, AutomaticReplacementReachesTheMainWindowWithTheFirstApply) {
     store("Chick", "autorep", "1");
     auto d = open();
     d->Box(QStringLiteral("SeSkinCheckBox9"))->SetChecked(false);
     d->SeSkinButton1Click(nullptr);
     EXPECT_EQ(stored("Chick", "autorep"), QStringLiteral("0"));
-    EXPECT_TRUE(host.Checked(QStringLiteral("SeSkinCheckBox11")));
-    d->SeSkinButton1Click(nullptr);
     EXPECT_FALSE(host.Checked(QStringLiteral("SeSkinCheckBox11")));
+    d->Box(QStringLiteral("SeSkinCheckBox9"))->SetChecked(true);
+    d->SeSkinButton1Click(nullptr);
+    EXPECT_EQ(stored("Chick", "autorep"), QStringLiteral("1"));
+    EXPECT_TRUE(host.Checked(QStringLiteral("SeSkinCheckBox11")));
 }
 
 TEST_F(OptionsEditorFixture, ApplyTakesThePanelsFromTheMainWindow) {

@@ -1,6 +1,8 @@
 // The settings dialog as a user meets it: opened from the Service menu, pages chosen in the
 // tree, values typed, Apply, OK, Cancel and Esc, and the program started again.
 #include "Journey.h"
+#include "documents/SaveQuestion.h"
+#include "documents/core/DocumentRules.h"
 #include "SettingsDialogUser.h"
 
 #include "main/theme/ThemeParts.h"
@@ -12,6 +14,7 @@
 #include "win/Registry.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QButtonGroup>
 #include <QSet>
 #include <QComboBox>
@@ -628,5 +631,93 @@ TEST(SettingsDialog, RemovalToolStartsFromTheFileTypesPage) {
     EXPECT_EQ(starts[0].target, QStringLiteral("Pirrune.exe"));
     EXPECT_TRUE(starts[0].arguments.isEmpty());
     EXPECT_FALSE(caption.isEmpty());  // the built-in types read again
+    j.Exit();
+}
+
+// Automatic replacement by the spelling checker: switched in the settings dialog, read again
+// at the next start; only a word just typed and ended by a key is replaced, as one undo step.
+TEST(SettingsDialog, AutomaticReplacementReplacesTypedWordsWhileOn) {
+    Journey j;
+    j.Start();
+    const auto setReplacement = [&j](bool on) {
+        InDialog(j, [on](QWidget& d) {
+            Page(d, 4);
+            auto* box = qobject_cast<QAbstractButton*>(Visible(d, QStringLiteral("SeSkinCheckBox9")));
+            ASSERT_NE(box, nullptr);
+            if (box->isChecked() != on) ClickWidget(box);
+            Click(d, QStringLiteral("SeSkinButton4"));
+        });
+    };
+    // The typed text is not kept: No to the save question before the document goes.
+    const auto discard = [&j] {
+        const TMainForm& w = j.Window();
+        if (documents::SaveQuestionNeeded(w.DocumentModified(), w.MarkupEditorVisible(), w.MarkupEditorModified()))
+            j.modals.Then([](vcl::TForm& f) { static_cast<TConf_info&>(f).Button2->Click(); });
+    };
+    const auto clear = [&j] {
+        j.Key(QKeySequence(QStringLiteral("Ctrl+A")));
+        j.Key(QKeySequence(QStringLiteral("Delete")));
+        j.Idle();
+    };
+
+    // Off as shipped: the word stays.
+    j.Type(QStringLiteral("recieve "));
+    j.Idle();
+    EXPECT_EQ(j.Text(), QStringLiteral("recieve "));
+    clear();
+
+    setReplacement(true);
+    EXPECT_EQ(stored(j, "Chick", "autorep"), QStringLiteral("1"));
+    j.Type(QStringLiteral("recieve "));
+    j.Idle();
+    EXPECT_EQ(j.Text(), QStringLiteral("receive "));
+    j.Key(QKeySequence(QStringLiteral("Ctrl+Z")));
+    j.Idle();
+    EXPECT_EQ(j.Text(), QStringLiteral("recieve "));
+    clear();
+
+    // Punctuation and Enter end a word too; a word still being typed, a known word and a
+    // word ended by an apostrophe stay.
+    j.Type(QStringLiteral("recieve, house recieve"));
+    j.Idle();
+    EXPECT_EQ(j.Text(), QStringLiteral("receive, house recieve"));
+    j.Key(QKeySequence(QStringLiteral("Return")));
+    j.Idle();
+    EXPECT_EQ(j.Text(), QStringLiteral("receive, house receive\n"));
+    clear();
+
+    // Read again at start-up.
+    discard();
+    j.Restart();
+    j.Type(QStringLiteral("recieve "));
+    j.Idle();
+    EXPECT_EQ(j.Text(), QStringLiteral("receive "));
+    clear();
+
+    // A loaded word is left alone even when a key follows it.
+    const QString file = j.Documents() + QStringLiteral("/loaded.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("recieve");
+    }
+    discard();
+    j.Open(file);
+    j.Idle();
+    j.Key(QKeySequence(QStringLiteral("Ctrl+End")));
+    j.Type(QStringLiteral(" "));
+    j.Idle();
+    EXPECT_TRUE(j.Text().startsWith(QStringLiteral("recieve"))) << j.Text().toStdString();
+
+    // Off again: nothing is replaced.
+    discard();
+    j.Menu(QStringLiteral("FileNewCmd"));
+    j.Idle();
+    setReplacement(false);
+    EXPECT_EQ(stored(j, "Chick", "autorep"), QStringLiteral("0"));
+    j.Type(QStringLiteral("recieve "));
+    j.Idle();
+    EXPECT_EQ(j.Text(), QStringLiteral("recieve "));
+    discard();
     j.Exit();
 }
