@@ -157,15 +157,15 @@ void TMainForm::writeArchiveOrFail(const QString& name, const QByteArray& conten
 // The archive's name stands in Edit13 while it is written, and goes back to what it was
 // when the write fails.
 void TMainForm::writeArchiveNamed(const QString& name, const QByteArray& content) {
-    edit13Before_ = Edit13->Text();
-    Edit13->SetText(name);
     struct RestoreEdit13 {
-        TMainForm* form;
+        vcl::TEdit* edit;
+        QString before;
         bool done = false;
         ~RestoreEdit13() {
-            if (!done) form->Edit13->SetText(form->edit13Before_);
+            if (!done) edit->SetText(before);
         }
-    } restore{this};
+    } restore{Edit13, Edit13->Text()};
+    Edit13->SetText(name);
     writeArchiveOrFail(name, content, LngMenu13);
     restore.done = true;
 }

@@ -64,8 +64,6 @@ void TMainForm::CustomItem213Click(QObject*) {
     }
 }
 
-namespace {
-
 // Words of the rich document's text runs, as the item list gives them (pictures and
 // tables hold none). A long document is counted a slice at a time from the event loop,
 // so typing does not wait for the count; an edit starts the count again.
@@ -117,8 +115,6 @@ private:
     QTextFrame::iterator at_;
 };
 
-} // namespace
-
 void TMainForm::Button93Click(QObject*) {
     const auto show = [this](int words) {
         RzStatusPane11->setText(LngSpellingWords + QLatin1Char(' ') + QString::number(words));
@@ -127,12 +123,8 @@ void TMainForm::Button93Click(QObject*) {
         show(ActiveSurface().WordCount());
         return;
     }
-    auto* counter = static_cast<TWordCounter*>(findChild<QObject*>(QStringLiteral("wordCounter"), Qt::FindDirectChildrenOnly));
-    if (!counter) {
-        counter = new TWordCounter(RichDoc->Document(), show, this);
-        counter->setObjectName(QStringLiteral("wordCounter"));
-    }
-    counter->Count();
+    if (!wordCounter_) wordCounter_ = new TWordCounter(RichDoc->Document(), show, this);
+    wordCounter_->Count();
 }
 
 void TMainForm::ShowTextStatistics() {

@@ -80,6 +80,7 @@ Journey::Journey() {
 
     watchTimer_ = new QTimer;
     watchTimer_->setInterval(20);
+    watchClock_.start();
     QObject::connect(watchTimer_, &QTimer::timeout, [this] { watch(); });
     watchTimer_->start();
 }
@@ -319,9 +320,6 @@ void Journey::WhenWindow(const QString& name, std::function<void(QWidget*)> act)
 // window to its watcher, and fails a journey that leaves a dialog of the companion library
 // open with nobody to answer it.
 void Journey::watch() {
-    static QHash<QWidget*, qint64> firstSeen;
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || w == form_.get()) continue;
         bool handled = false;
@@ -337,13 +335,13 @@ void Journey::watch() {
         }
         if (handled) continue;
         if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isModal()) {
-            const qint64 now = clock.elapsed();
-            const qint64 seen = firstSeen.value(w, -1);
-            if (seen < 0) firstSeen.insert(w, now);
+            const qint64 now = watchClock_.elapsed();
+            const qint64 seen = unansweredSince_.value(w, -1);
+            if (seen < 0) unansweredSince_.insert(w, now);
             else if (now - seen > 5000) {
                 ADD_FAILURE() << "a dialog nobody answers: " << w->metaObject()->className() << " \""
                               << w->windowTitle().toStdString() << "\"";
-                firstSeen.remove(w);
+                unansweredSince_.remove(w);
                 dialog->reject();
             }
         }

@@ -6,6 +6,8 @@
 #include "TestEnvironment.h"
 #include "main/MainForm.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
@@ -92,6 +94,8 @@ private:
     };
     std::vector<Watcher> watchers_;
     QTimer* watchTimer_ = nullptr;
+    QHash<QWidget*, qint64> unansweredSince_;  // modal dialogs nobody has answered yet
+    QElapsedTimer watchClock_;
     std::vector<std::pair<QByteArray, QByteArray>> savedEnv_;
 };
 
