@@ -4,6 +4,7 @@
 #include "DocumentGlobals.h"
 #include "StatusGlyph.h"
 #include "core/DocumentRules.h"
+#include "core/OpenedFile.h"
 #include "core/TypeLists.h"
 #include "main/MainForm.h"
 #include "main/options/OptionsFile.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 using documents::LowerExtension;
@@ -44,20 +46,26 @@ QString TMainForm::unopenableFileText(const QString& path) {
         return QStringLiteral("\"%1\" is not a regular file and cannot be opened.").arg(QDir::toNativeSeparators(path));
     const QString ext = LowerExtension(path);
     if (convertedKind(ext)) return QString();
+    // judged already in this open, and unchanged since
+    if (openedFile_ && openedFile_->IsFile(path)) return QString();
+    // What was judged is what the readers of this open take: the file is read once.
+    auto opened = std::make_shared<documents::TOpenedFile>(documents::TOpenedFile::Of(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();
     if (ext == QLatin1String(".ecl") || ext == QLatin1String(".tecl")) {
         file.close();
+        opened->kind = documents::TOpenedKind::Archive;
         try {
-            const QByteArray content = archive::ReadArchive(path, ArchivePassword());
+            opened->bytes = archive::ReadArchive(path, ArchivePassword());
             if (ext == QLatin1String(".tecl")) {
                 QString plain;
-                const QString hex = text::FromCp1251(content);
+                const QString hex = text::FromCp1251(opened->bytes);
                 if (archive::SpellsPackedBuffer(hex) && !archive::DecipherText(hex, std::string(), plain)) return LngMenu76;
             }
         } catch (const std::exception&) {
             return LngMenu76;
         }
+        openedFile_ = std::move(opened);
         return QString();
     }
     if (ext == QLatin1String(".bmp")) {
@@ -65,15 +73,31 @@ QString TMainForm::unopenableFileText(const QString& path) {
             return LngSpellingOpenbadbmp.arg(QDir::toNativeSeparators(path));
         return QString();
     }
-    const QByteArray bytes = file.readAll();
+    opened->bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return QString();  // the reader meets the failure itself
     if (ext == QLatin1String(".rtf")) {
-        if (!richview::LooksLikeRtf(bytes))
+        opened->kind = documents::TOpenedKind::Rtf;
+        if (!richview::LooksLikeRtf(opened->bytes))
             return LngSpellingOpennotrtf.arg(QDir::toNativeSeparators(path));
-        return QString();
+    } else {
+        opened->detection = richview::DetectTextEncoding(opened->bytes);
+        if (!opened->detection.isText)
+            return LngSpellingOpennottext.arg(QDir::toNativeSeparators(path));
     }
-    if (!richview::DetectTextEncoding(bytes).isText)
-        return LngSpellingOpennottext.arg(QDir::toNativeSeparators(path));
+    openedFile_ = std::move(opened);
     return QString();
+}
+
+std::shared_ptr<documents::TOpenedFile> TMainForm::takeOpenedFile(const QString& path, documents::TOpenedKind kind) {
+    std::shared_ptr<documents::TOpenedFile> taken;
+    if (openedFile_ && openedFile_->kind == kind && openedFile_->IsFile(path)) taken = std::move(openedFile_);
+    openedFile_.reset();
+    return taken;
+}
+
+QByteArray TMainForm::readArchiveOnce(const QString& path) {
+    if (const auto opened = takeOpenedFile(path, documents::TOpenedKind::Archive)) return opened->bytes;
+    return archive::ReadArchive(path, ArchivePassword());
 }
 
 void TMainForm::refuseUnopenableFile(const QString& path) {
@@ -129,6 +153,7 @@ void TMainForm::Button46Click(QObject*) {
     ResumeAutosave();
     if (avt->Checked()) DialogOpen = 0;
     if (ok) {
+        const auto forgetOpened = qScopeGuard([this] { openedFile_.reset(); });
         OpenDialog.FileName = chosen;
         UnicodeDocument = 0;
         SaveAsUnicode = 0;
@@ -155,6 +180,7 @@ void TMainForm::Button46Click(QObject*) {
 }
 
 void TMainForm::Readfile() {
+    const auto forgetOpened = qScopeGuard([this] { openedFile_.reset(); });
     refuseUnopenableFile(OpenDialog.FileName.isEmpty() ? filename->Text() : OpenDialog.FileName);
     OptDesSekFile = option(options::OptionId::ChickDesSekFile);
     Timer13Timer(Timer13);
@@ -469,12 +495,20 @@ void TMainForm::Button5Click(QObject*) {
         ok = importThroughConverter(OptCodingTextOfficeImportAllTextOpen);
     } else if (ext == QLatin1String(".rtf")) {
         status(LngSpelling101);
-        ok = richview::LoadRtfFile(*RichDoc, path);
+        const auto opened = takeOpenedFile(path, documents::TOpenedKind::Rtf);
+        ok = opened ? richview::ReadRtf(*RichDoc, opened->bytes) : richview::LoadRtfFile(*RichDoc, path);
     } else {
         // Read and write agree: the spelling found here is the one every save writes.
         const bool unknownKind = DocumentFormat == QLatin1String("error");
+        const int textNo = unknownKind ? 0 : textStyle, paraNo = unknownKind ? 0 : paraStyle;
         richview::TextEncoding found;
-        ok = richview::LoadTextFile(*RichDoc, path, found, unknownKind ? 0 : textStyle, unknownKind ? 0 : paraStyle);
+        if (const auto opened = takeOpenedFile(path, documents::TOpenedKind::Text)) {
+            found = opened->detection.encoding;
+            richview::LoadTextBytes(*RichDoc, opened->bytes, found.codePage, textNo, paraNo);
+            ok = true;
+        } else {
+            ok = richview::LoadTextFile(*RichDoc, path, found, textNo, paraNo);
+        }
         if (ok) {
             setDocumentEncoding(found.codePage, found.byteOrderMark, found.lineEnd);
             if (richview::IsUnicodeCodePage(found.codePage)) {
@@ -556,6 +590,7 @@ void TMainForm::KodopredeleniyClick(QObject*) {
 
 void TMainForm::WMDropFiles(const QStringList& files) {
     if (files.isEmpty()) return;
+    const auto forgetOpened = qScopeGuard([this] { openedFile_.reset(); });
     OptDesSekFile = option(options::OptionId::ChickDesSekFile);
     AskSaveChanges();
     RzProgressBar->show();

@@ -19,6 +19,10 @@ class QTextEdit;
 namespace win {
 class TIniFile;
 }
+namespace documents {
+struct TOpenedFile;
+enum class TOpenedKind : int;
+}
 namespace richview {
 class TRichDocument;
 class TPageEditor;

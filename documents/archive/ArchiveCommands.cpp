@@ -312,7 +312,7 @@ void TMainForm::Button7Click(QObject*) {
     Button8->SetEnabled(true);
     ShowLoadProgress(20);
     try {
-        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword());
+        const QByteArray content = readArchiveOnce(Edit12->Text());
         ShowLoadProgress(60);
         Editor->setPlainText(text::FromCp1251(content));
         SetDocumentModified(false);
@@ -371,7 +371,7 @@ void TMainForm::arhnowClick(QObject*) {
     Button8->SetEnabled(true);
     if (CustomItem4->Checked()) ApplyReadOnlyState();
     try {
-        const QByteArray content = archive::ReadArchive(Edit12->Text(), ArchivePassword());
+        const QByteArray content = readArchiveOnce(Edit12->Text());
         SetDocumentModified(false);
         UpdateModifiedPane(false);
         Editor->clear();

@@ -15,6 +15,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <array>
 
 namespace richview {
 namespace {
@@ -137,37 +138,209 @@ bool readAll(const QString& path, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError;
 }
 
+enum class Utf8Scan { Invalid, Ascii, Wide };
+
+// UTF-8 as a state machine: the states of a character being read (0 between characters,
+// 1 after a fault), each a multiple of 6 so that one 64-bit word per byte holds, at bit
+// 6s, the state that byte leads to from state s. A step is then one shift.
+namespace utf8 {
+constexpr int kFault = 6;
+constexpr std::array<quint64, 256> kStep = [] {
+    // byte kinds: ASCII; continuation 80-8F, 90-9F, A0-BF; never used (C0, C1, F5-FF);
+    // leads C2-DF, E0, E1-EC and EE-EF, ED, F0, F1-F3, F4
+    const auto kind = [](int b) {
+        return b < 0x80 ? 0 : b < 0x90 ? 1 : b < 0xA0 ? 2 : b < 0xC0 ? 3 : b < 0xC2 ? 4 : b < 0xE0 ? 5 : b == 0xE0 ? 6
+             : b == 0xED ? 8 : b < 0xF0 ? 7 : b == 0xF0 ? 9 : b < 0xF4 ? 10 : b == 0xF4 ? 11 : 4;
+    };
+    // next[state][kind]: 0 between characters, 1 fault, 2 one continuation to come, 3 two,
+    // 4 after E0 (A0-BF: no overlong form), 5 after ED (80-9F: no surrogate), 6 after F0
+    // (90-BF), 7 after F1-F3, 8 after F4 (80-8F: nothing past U+10FFFF)
+    int next[9][12];
+    for (auto& row : next)
+        for (int& n : row) n = 1;
+    next[0][0] = 0, next[0][5] = 2, next[0][6] = 4, next[0][7] = 3, next[0][8] = 5;
+    next[0][9] = 6, next[0][10] = 7, next[0][11] = 8;
+    next[2][1] = next[2][2] = next[2][3] = 0;
+    next[3][1] = next[3][2] = next[3][3] = 2;
+    next[4][3] = 2;
+    next[5][1] = next[5][2] = 2;
+    next[6][2] = next[6][3] = 3;
+    next[7][1] = next[7][2] = next[7][3] = 3;
+    next[8][1] = 3;
+    std::array<quint64, 256> step{};
+    for (int b = 0; b < 256; ++b)
+        for (int state = 0; state < 9; ++state) step[b] |= quint64(6 * next[state][kind(b)]) << (6 * state);
+    return step;
+}();
+} // namespace utf8
+
+// Valid UTF-8 (no overlong forms, surrogates or values past the last code point), and
+// whether it holds anything but ASCII. Four runs over quarters split at character starts
+// go side by side, so the processor overlaps their steps.
+Utf8Scan scanUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    constexpr int kRuns = 4;
+    qsizetype cut[kRuns + 1] = {0};
+    cut[kRuns] = n;
+    for (int k = 1; k < kRuns; ++k) {
+        qsizetype c = std::max(cut[k - 1], n * k / kRuns);
+        // a character has at most three continuation bytes; more is a fault the run finds
+        for (int skipped = 0; skipped < 3 && c < n && (p[c] & 0xC0) == 0x80; ++skipped) ++c;
+        cut[k] = c;
+    }
+    qsizetype common = n;
+    for (int k = 0; k < kRuns; ++k) common = std::min(common, cut[k + 1] - cut[k]);
+    quint64 state[kRuns] = {0, 0, 0, 0};
+    unsigned char seen = 0;
+    const auto faulted = [&] { return std::any_of(state, state + kRuns, [](quint64 s) { return (s & 63) == utf8::kFault; }); };
+    for (qsizetype i = 0; i < common;) {
+        const qsizetype end = std::min(common, i + 4096);
+        for (; i < end; ++i) {
+            const unsigned char a = p[cut[0] + i], b = p[cut[1] + i], c = p[cut[2] + i], d = p[cut[3] + i];
+            // x86 shifts take the count modulo 64: the mask costs nothing
+            state[0] = utf8::kStep[a] >> (state[0] & 63);
+            state[1] = utf8::kStep[b] >> (state[1] & 63);
+            state[2] = utf8::kStep[c] >> (state[2] & 63);
+            state[3] = utf8::kStep[d] >> (state[3] & 63);
+            seen |= a | b | c | d;
+        }
+        if (faulted()) return Utf8Scan::Invalid;
+    }
+    for (int k = 0; k < kRuns; ++k) {
+        for (qsizetype i = cut[k] + common; i < cut[k + 1]; ++i) {
+            state[k] = utf8::kStep[p[i]] >> (state[k] & 63);
+            seen |= p[i];
+        }
+        if ((state[k] & 63) != 0) return Utf8Scan::Invalid;  // a fault, or a character cut short
+    }
+    return seen & 0x80 ? Utf8Scan::Wide : Utf8Scan::Ascii;
+}
+
+// Input bytes per decoded piece: a large file goes into the document a piece at a time,
+// never held as bytes and as text in full at once.
+constexpr qsizetype kPieceBytes = 1 << 20;
+
+// UTF-8 to text; a mark at the start is text too (withoutMark drops the file's own).
+QString utf8Text(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
+    return QString::fromUtf8(bytes);
+}
+
+// The bytes after the Unicode form's byte-order mark: one mark is the file's, what follows
+// it is text (a second mark too). UTF-16 is read in the byte order of a mark of either kind;
+// bigEndian says which.
+QByteArrayView withoutMark(QByteArrayView bytes, int codePage, bool& bigEndian) {
+    bigEndian = codePage == kUtf16BE;
+    if (IsUnicodeCodePage(codePage)) {
+        if (bytes.startsWith("\xFF\xFE")) bigEndian = false;
+        else if (bytes.startsWith("\xFE\xFF")) bigEndian = true;
+        else return bytes;
+        return bytes.sliced(2);
+    }
+    if (codePage == kUtf8 && bytes.startsWith("\xEF\xBB\xBF")) return bytes.sliced(3);
+    return bytes;
+}
+
+// Calls take(piece) for the text of the bytes in pieces, as DecodeText would give it whole.
+template <class Take>
+void decodeInPieces(QByteArrayView bytes, int codePage, Take take) {
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    bool big = false;
+    bytes = withoutMark(bytes, codePage, big);
+    if (IsUnicodeCodePage(codePage)) {
+        bytes.truncate(bytes.size() & ~qsizetype(1));
+        for (; !bytes.isEmpty(); bytes = bytes.sliced(std::min(bytes.size(), kPieceBytes)))
+            take(utf16(bytes.first(std::min(bytes.size(), kPieceBytes)), big));
+        return;
+    }
+    if (codePage == kUtf8) {
+        while (!bytes.isEmpty()) {
+            // a piece ends before a character's first byte (a run of more continuation
+            // bytes than a character has is a fault, cut anywhere)
+            qsizetype n = std::min(bytes.size(), kPieceBytes);
+            for (int back = 0; back < 3 && n < bytes.size() && n > 1 && (at(n) & 0xC0) == 0x80; ++back) --n;
+            take(utf8Text(bytes.first(n)));
+            bytes = bytes.sliced(n);
+        }
+        return;
+    }
+    if (codePage == kAnsi) {
+        for (; !bytes.isEmpty(); bytes = bytes.sliced(std::min(bytes.size(), kPieceBytes)))
+            take(text::FromCp1251(bytes.first(std::min(bytes.size(), kPieceBytes))));
+        return;
+    }
+    take(DecodeText(bytes, codePage));  // other pages may spell a character in several bytes
+}
+
+// Line ends of a text piece as the document takes them: CR LF and CR become LF; characters
+// QTextDocument takes as frame marks become replacement characters. crBefore: the piece
+// before ended with a CR (whose LF may open this one); set for the next piece. Returns
+// false when the piece is fine as it is.
+bool normalizePiece(const QString& piece, QString& out, bool& crBefore) {
+    const QChar* in = piece.constData();
+    const qsizetype n = piece.size();
+    if (n == 0) return false;
+    const QStringView view(piece);
+    if (!(crBefore && in[0] == u'\n') && !view.contains(u'\r') && !view.contains(QChar(0xFDD0)) &&
+        !view.contains(QChar(0xFDD1))) {
+        crBefore = false;
+        return false;
+    }
+    out = QString(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    qsizetype i = crBefore && in[0] == u'\n' ? 1 : 0;
+    crBefore = false;
+    for (; i < n; ++i) {
+        const char16_t u = in[i].unicode();
+        if (u == '\r') {
+            *o++ = u'\n';
+            if (i + 1 < n && in[i + 1].unicode() == '\n') ++i;
+            else if (i + 1 == n) crBefore = true;
+        } else if (u == 0xFDD0 || u == 0xFDD1) {
+            *o++ = QChar(0xFFFD);
+        } else {
+            *o++ = in[i];
+        }
+    }
+    out.truncate(o - out.constData());
+    return true;
+}
+
+// Replaces the document with the pieces that fill(insert) hands to insert, in text style
+// and paragraph style numbers; laid out anew from the event loop afterwards.
+template <class Fill>
+void fillDocument(TRichDocument& doc, int textStyleNo, int paraStyleNo, Fill fill) {
+    const bool modified = doc.Modified();
+    doc.Clear();
+    QTextDocument* d = doc.Document();
+    d->setUndoRedoEnabled(false);
+    {
+        TDeferredLayout deferred(d);
+        QTextCursor c(d);
+        c.beginEditBlock();
+        c.setBlockFormat(doc.ParaStyle(paraStyleNo));
+        const QTextCharFormat format = doc.TextStyle(textStyleNo);
+        bool crBefore = false;
+        QString normal;
+        fill([&](const QString& piece) {
+            // a text needing no change is taken as it is (a large one is not copied again)
+            c.insertText(normalizePiece(piece, normal, crBefore) ? normal : piece, format);
+            normal.clear();
+        });
+        c.endEditBlock();
+    }
+    d->setUndoRedoEnabled(true);
+    doc.ClearUndo();
+    doc.SetTextCursor(QTextCursor(d));
+    doc.SetModified(modified);
+}
+
 } // namespace
 
 bool IsUnicodeCodePage(int codePage) { return codePage == kUtf16LE || codePage == kUtf16BE; }
 
-bool IsValidUtf8(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) more = 1, cp = b & 0x1F;
-        else if (b >= 0xE0 && b <= 0xEF) more = 2, cp = b & 0x0F;
-        else if (b >= 0xF0 && b <= 0xF4) more = 3, cp = b & 0x07;
-        else return false;
-        if (i + more >= n) return false;
-        for (int k = 1; k <= more; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        // overlong forms, surrogates and values past the last code point
-        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += more + 1;
-    }
-    return true;
-}
+bool IsValidUtf8(QByteArrayView bytes) { return scanUtf8(bytes) != Utf8Scan::Invalid; }
 
 TextDetection DetectTextEncoding(QByteArrayView bytes) {
     TextDetection found;
@@ -182,16 +355,17 @@ TextDetection DetectTextEncoding(QByteArrayView bytes) {
     } else if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
         e.codePage = kUtf8;
         e.byteOrderMark = true;
-        found.isText = IsValidUtf8(bytes.sliced(3)) && looksLikeText(DecodeText(bytes, kUtf8));
+        // a control character of UTF-8 is a byte of its own: the bytes tell without decoding
+        found.isText = scanUtf8(bytes.sliced(3)) != Utf8Scan::Invalid &&
+                       std::none_of(bytes.begin(), bytes.end(), [](char c) { return isBinaryControl(static_cast<unsigned char>(c)); });
     } else if (bytes.contains('\0')) {
         e.codePage = bytes.size() % 2 == 0 ? utf16ByZeroPattern(bytes) : 0;
         if (e.codePage == 0) {
             e.codePage = kAnsi;
             found.isText = false;
         }
-    } else if (IsValidUtf8(bytes)) {
-        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        e.codePage = ascii ? kAnsi : kUtf8;
+    } else if (const Utf8Scan utf8 = scanUtf8(bytes); utf8 != Utf8Scan::Invalid) {
+        e.codePage = utf8 == Utf8Scan::Ascii ? kAnsi : kUtf8;
         found.isText = looksLikeText(QString::fromLatin1(bytes.data(), std::min<qsizetype>(bytes.size(), 1 << 16)));
     } else {
         e.codePage = kAnsi;
@@ -258,23 +432,11 @@ bool IsUnicodeFile(const QString& path) {
 }
 
 QString DecodeText(QByteArrayView bytes, int codePage) {
-    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    if (codePage == kUtf16LE || codePage == kUtf16BE) {
-        bool big = codePage == kUtf16BE;
-        if (bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
-            big = false;
-            bytes = bytes.sliced(2);
-        } else if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
-            big = true;
-            bytes = bytes.sliced(2);
-        }
-        return utf16(bytes, big);
-    }
-    if (codePage == kUtf8) {
-        if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) bytes = bytes.sliced(3);
-        return QString::fromUtf8(bytes);
-    }
-    if (codePage == kAnsi) return text::FromCp1251(bytes.toByteArray());
+    bool big = false;
+    bytes = withoutMark(bytes, codePage, big);
+    if (IsUnicodeCodePage(codePage)) return utf16(bytes, big);
+    if (codePage == kUtf8) return utf8Text(bytes);
+    if (codePage == kAnsi) return text::FromCp1251(bytes);
     return codepages::Decode(codePage, bytes);
 }
 
@@ -310,59 +472,17 @@ QString DocumentText(const TRichDocument& doc, int lineWidth) {
 }
 
 void SetDocumentText(TRichDocument& doc, const QString& text, int textStyleNo, int paraStyleNo) {
-    const bool modified = doc.Modified();
-    doc.Clear();
-    QTextDocument* d = doc.Document();
-    d->setUndoRedoEnabled(false);
-    // CR LF and CR become LF; characters QTextDocument takes as frame marks become
-    // ordinary replacement characters. A text that needs none of it is taken as it is
-    // (a large document is not copied once more).
-    const QChar* in = text.constData();
-    const qsizetype n = text.size();
-    bool clean = true;
-    for (qsizetype i = 0; i < n && clean; ++i) {
-        const char16_t u = in[i].unicode();
-        clean = u != '\r' && u != 0xFDD0 && u != 0xFDD1;
-    }
-    QString normal;
-    if (!clean) {
-        normal = QString(n, Qt::Uninitialized);
-        QChar* out = normal.data();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t u = in[i].unicode();
-            if (u == '\r') {
-                *out++ = u'\n';
-                if (i + 1 < n && in[i + 1].unicode() == '\n') ++i;
-            } else if (u == 0xFDD0 || u == 0xFDD1) {
-                *out++ = QChar(0xFFFD);
-            } else {
-                *out++ = in[i];
-            }
-        }
-        normal.truncate(out - normal.constData());
-    }
-    {
-        TDeferredLayout deferred(d);
-        QTextCursor c(d);
-        c.beginEditBlock();
-        c.setBlockFormat(doc.ParaStyle(paraStyleNo));
-        c.insertText(clean ? text : normal, doc.TextStyle(textStyleNo));
-        c.endEditBlock();
-    }
-    d->setUndoRedoEnabled(true);
-    doc.ClearUndo();
-    doc.SetTextCursor(QTextCursor(d));
-    doc.SetModified(modified);
+    fillDocument(doc, textStyleNo, paraStyleNo, [&](const auto& insert) { insert(text); });
+}
+
+void LoadTextBytes(TRichDocument& doc, QByteArrayView bytes, int codePage, int textStyleNo, int paraStyleNo) {
+    fillDocument(doc, textStyleNo, paraStyleNo, [&](const auto& insert) { decodeInPieces(bytes, codePage, insert); });
 }
 
 bool LoadTextFile(TRichDocument& doc, const QString& path, int codePage, int textStyleNo, int paraStyleNo) {
-    QString text;
-    {
-        QByteArray bytes;
-        if (!readAll(path, bytes)) return false;
-        text = DecodeText(bytes, codePage);
-    }  // the file's bytes are let go before the document takes its copy
-    SetDocumentText(doc, text, textStyleNo, paraStyleNo);
+    QByteArray bytes;
+    if (!readAll(path, bytes)) return false;
+    LoadTextBytes(doc, bytes, codePage, textStyleNo, paraStyleNo);
     return true;
 }
 
@@ -372,7 +492,7 @@ bool LoadTextFile(TRichDocument& doc, const QString& path, TextEncoding& found, 
     const TextDetection detection = DetectTextEncoding(bytes);
     if (!detection.isText) return false;
     found = detection.encoding;
-    SetDocumentText(doc, DecodeText(bytes, found.codePage), textStyleNo, paraStyleNo);
+    LoadTextBytes(doc, bytes, found.codePage, textStyleNo, paraStyleNo);
     return true;
 }
 

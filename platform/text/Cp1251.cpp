@@ -84,7 +84,7 @@ bool CharToCp1251(QChar ch, unsigned char& byte) {
     return true;
 }
 
-QString FromCp1251(const QByteArray& bytes) {
+QString FromCp1251(QByteArrayView bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = Cp1251ToChar(static_cast<unsigned char>(bytes[i]));

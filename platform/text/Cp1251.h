@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1251, the system's ANSI code page: conversion and its case rules.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
@@ -12,7 +13,7 @@ QChar Cp1251ToChar(unsigned char byte);
 // Characters outside the code page become '?', as the system's conversion does.
 bool CharToCp1251(QChar ch, unsigned char& byte);
 
-QString FromCp1251(const QByteArray& bytes);
+QString FromCp1251(QByteArrayView bytes);
 QByteArray ToCp1251(const QString& text, char replacement = '?');
 // True when every character of the text has a Windows-1251 byte.
 bool FitsCp1251(const QString& text);

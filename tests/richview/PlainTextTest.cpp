@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace richview;
@@ -71,6 +72,91 @@ TEST(PlainTextCodecs, UnicodeTest) {
         EXPECT_EQ(IsUnicodeFile(testsupport::ProgramFolder() + QStringLiteral("u.txt")), c.unicode) << c.what;
     }
     EXPECT_FALSE(IsUnicodeFile(testsupport::ProgramFolder() + QStringLiteral("missing.txt")));
+}
+
+// UTF-8 validity the plain way, a character at a time: the oracle for the reader's scan.
+bool plainUtf8Check(const QByteArray& bytes) {
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const int more = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
+        if (more < 0 || i + more >= bytes.size()) return false;
+        char32_t cp = more == 0 ? b : b & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (c & 0x3F);
+        }
+        const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// The scan runs over a long text in parallel quarters: a fault or a character cut anywhere,
+// at the quarters' seams too, is found, and nothing valid is refused.
+TEST(PlainTextCodecs, Utf8ScanAgreesWithACharacterByCharacterCheck) {
+    const QByteArray pieces[] = {"a", "ж", "中", "\xF0\x9F\x98\x80", "\xC0\xAF", "\xED\xA0\x80", "\xE0\x80",
+                                 "\xF4\x90\x80\x80", "\x80", "\xBF\xBF\xBF\xBF", "\xEF\xBB\xBF", "\xF0\x9F", "\xFF"};
+    QRandomGenerator random(15);
+    int valid = 0, invalid = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(random.bounded(40));
+        for (int i = 0; i < length; ++i) {
+            // mostly good characters, a bad piece now and then
+            const int pick = random.bounded(10) < 8 ? int(random.bounded(4)) : int(random.bounded(int(std::size(pieces))));
+            bytes += pieces[pick];
+        }
+        const bool expected = plainUtf8Check(bytes);
+        (expected ? valid : invalid) += 1;
+        ASSERT_EQ(IsValidUtf8(bytes), expected) << bytes.toHex().constData();
+    }
+    EXPECT_GT(valid, 300);
+    EXPECT_GT(invalid, 300);
+    // a fault at each place of a long text, next to each seam of the quarters
+    const QByteArray good = QByteArray("Привет, мир 中文 ").repeated(40);
+    for (qsizetype at = 0; at < good.size(); ++at) {
+        QByteArray cut = good;
+        cut[at] = '\xFF';
+        ASSERT_FALSE(IsValidUtf8(cut)) << at;
+        ASSERT_EQ(IsValidUtf8(good.first(at)), plainUtf8Check(good.first(at))) << at;
+    }
+    EXPECT_TRUE(IsValidUtf8(good));
+}
+
+// A text longer than the reader's pieces (a megabyte of bytes each) reads as it does whole,
+// wherever the first piece ends: in a character, between CR and LF, in a surrogate pair,
+// before a mark inside the text.
+TEST(PlainTextFiles, LongTextReadInPiecesEqualsTheWholeRead) {
+    const QString unicodePattern = QStringLiteral("ab\r\nж\r中😀\n\uFEFF");
+    const QString ansiPattern = QStringLiteral("ab\r\nж\rё\n");
+    struct Case { const char* name; int page; bool mark; const QString& pattern; } cases[] = {
+        {"UTF-8", kUtf8, false, unicodePattern},         {"UTF-8 with mark", kUtf8, true, unicodePattern},
+        {"UTF-16 LE", kUtf16LE, false, unicodePattern},  {"UTF-16 BE with mark", kUtf16BE, true, unicodePattern},
+        {"Windows-1251", kAnsi, false, ansiPattern},
+    };
+    for (const Case& c : cases) {
+        const int unit = IsUnicodeCodePage(c.page) ? 2 : 1;
+        const int period = int(EncodeText(c.pattern, c.page, false).size()) / unit;
+        // the patterns sit around the end of the first megabyte, shifted through every place
+        for (int shift = 0; shift < period; ++shift) {
+            SCOPED_TRACE(std::string(c.name) + " shifted by " + std::to_string(shift));
+            const QString text = QString(((1 << 20) - 32) / unit + shift, u'x') + c.pattern.repeated(64 / period + 2) +
+                                 QStringLiteral("end");
+            const QByteArray bytes = EncodeText(text, c.page, c.mark);
+            TRichDocument read;
+            LoadTextBytes(read, bytes, c.page);
+            TRichDocument whole;
+            SetDocumentText(whole, DecodeText(bytes, c.page));
+            ASSERT_EQ(read.ParagraphCount(), whole.ParagraphCount());
+            ASSERT_EQ(read.GetPlainText(), whole.GetPlainText());
+        }
+    }
+    // a second mark after the file's own is text
+    TRichDocument doc;
+    LoadTextBytes(doc, "\xEF\xBB\xBF\xEF\xBB\xBFok", kUtf8);
+    EXPECT_EQ(doc.GetPlainText(), QStringLiteral("\uFEFFok"));
 }
 
 TEST(PlainTextFiles, SaveWritesCrLfAndLoadReadsParagraphs) {

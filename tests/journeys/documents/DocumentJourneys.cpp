@@ -318,6 +318,40 @@ TEST(DocumentFailures, RefusedOpensLeaveTheDocumentAndTheFileWhole) {
     j.Exit();
 }
 
+// A file that changes on disk between two opens is judged and read as it is at each open:
+// the check before an open and the reading share that open's read, never an earlier one.
+TEST(DocumentFailures, AFileChangedBetweenOpensIsJudgedAndReadAfresh) {
+    Journey j;
+    j.Start();
+    const QString notes = j.Documents() + QStringLiteral("notes.txt");
+    const QString letter = j.Documents() + QStringLiteral("letter.rtf");
+    WriteFile(notes, "first words");
+    WriteFile(letter, "{\\rtf1\\ansi rich words\\par}");
+    j.Open(notes);
+    ASSERT_EQ(j.Text(), QStringLiteral("first words"));
+
+    WriteFile(notes, QByteArray("\x01\x02\x00\x7f\xff\x00\x00\x10\x03\x03\x03", 11));  // as long, no text now
+    std::size_t shown = j.boxes.shown.size();
+    j.Open(notes);
+    EXPECT_TRUE(RefusalShownSince(j, shown));
+    EXPECT_EQ(j.Text(), QStringLiteral("first words"));
+
+    WriteFile(notes, "other words");  // text again, as long as the first
+    shown = j.boxes.shown.size();
+    j.Open(notes);
+    EXPECT_FALSE(RefusalShownSince(j, shown));
+    EXPECT_EQ(j.Text(), QStringLiteral("other words"));
+
+    j.Open(letter);
+    EXPECT_TRUE(j.Text().startsWith(QStringLiteral("rich words")));
+    WriteFile(letter, "no rich text at all\r\n");
+    shown = j.boxes.shown.size();
+    j.Open(letter);
+    EXPECT_TRUE(RefusalShownSince(j, shown));
+    EXPECT_TRUE(j.Text().startsWith(QStringLiteral("rich words")));
+    j.Exit();
+}
+
 // Every write that fails: the message shows, the wait panel goes, and the document keeps
 // its text, name, modified state and undo; the file on disk is untouched.
 TEST(DocumentFailures, FailedWritesLeaveTheDocumentAsItWas) {

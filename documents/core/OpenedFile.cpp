@@ -1,0 +1,21 @@
+#include "OpenedFile.h"
+
+#include <QFileInfo>
+
+namespace documents {
+
+TOpenedFile TOpenedFile::Of(const QString& path) {
+    const QFileInfo info(path);
+    TOpenedFile file;
+    file.path = info.absoluteFilePath();
+    file.size = info.size();
+    file.modified = info.lastModified();
+    return file;
+}
+
+bool TOpenedFile::IsFile(const QString& other) const {
+    const TOpenedFile now = Of(other);
+    return !path.isEmpty() && now.path == path && now.size == size && now.modified == modified;
+}
+
+} // namespace documents
