@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
+#include <vector>
 
 namespace richview {
 namespace {
@@ -243,34 +245,37 @@ QByteArrayView withoutMark(QByteArrayView bytes, int codePage, bool& bigEndian) 
 }
 
 // Calls take(piece) for the text of the bytes in pieces, as DecodeText would give it whole.
+// Each next piece is decoded on another thread while take works on the one before it.
 template <class Take>
 void decodeInPieces(QByteArrayView bytes, int codePage, Take take) {
-    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    if (codePage != kUtf8 && codePage != kAnsi && !IsUnicodeCodePage(codePage)) {
+        take(DecodeText(bytes, codePage));  // other pages may spell a character in several bytes
+        return;
+    }
     bool big = false;
     bytes = withoutMark(bytes, codePage, big);
-    if (IsUnicodeCodePage(codePage)) {
-        bytes.truncate(bytes.size() & ~qsizetype(1));
-        for (; !bytes.isEmpty(); bytes = bytes.sliced(std::min(bytes.size(), kPieceBytes)))
-            take(utf16(bytes.first(std::min(bytes.size(), kPieceBytes)), big));
-        return;
+    if (IsUnicodeCodePage(codePage)) bytes.truncate(bytes.size() & ~qsizetype(1));
+    std::vector<QByteArrayView> pieces;
+    while (!bytes.isEmpty()) {
+        qsizetype n = std::min(bytes.size(), kPieceBytes);
+        // a UTF-8 piece ends before a character's first byte (a run of more continuation
+        // bytes than a character has is a fault, cut anywhere)
+        for (int back = 0; codePage == kUtf8 && back < 3 && n < bytes.size() && n > 1 && (bytes[n] & 0xC0) == 0x80; ++back)
+            --n;
+        pieces.push_back(bytes.first(n));
+        bytes = bytes.sliced(n);
     }
-    if (codePage == kUtf8) {
-        while (!bytes.isEmpty()) {
-            // a piece ends before a character's first byte (a run of more continuation
-            // bytes than a character has is a fault, cut anywhere)
-            qsizetype n = std::min(bytes.size(), kPieceBytes);
-            for (int back = 0; back < 3 && n < bytes.size() && n > 1 && (at(n) & 0xC0) == 0x80; ++back) --n;
-            take(utf8Text(bytes.first(n)));
-            bytes = bytes.sliced(n);
-        }
-        return;
+    const auto decode = [codePage, big](QByteArrayView piece) {
+        if (codePage == kUtf8) return utf8Text(piece);
+        if (IsUnicodeCodePage(codePage)) return utf16(piece, big);
+        return text::FromCp1251(piece);
+    };
+    std::future<QString> ahead;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const QString piece = i == 0 ? decode(pieces[0]) : ahead.get();
+        if (i + 1 < pieces.size()) ahead = std::async(std::launch::async, decode, pieces[i + 1]);
+        take(piece);
     }
-    if (codePage == kAnsi) {
-        for (; !bytes.isEmpty(); bytes = bytes.sliced(std::min(bytes.size(), kPieceBytes)))
-            take(text::FromCp1251(bytes.first(std::min(bytes.size(), kPieceBytes))));
-        return;
-    }
-    take(DecodeText(bytes, codePage));  // other pages may spell a character in several bytes
 }
 
 // Line ends of a text piece as the document takes them: CR LF and CR become LF; characters
