@@ -22,13 +22,18 @@
 namespace richview {
 namespace {
 
-QString utf16(QByteArrayView bytes, bool bigEndian) {
+// UTF-16 bytes into d (room for half as many units); returns the units written.
+qsizetype utf16Into(QByteArrayView bytes, bool bigEndian, char16_t* d) {
     const qsizetype n = bytes.size() / 2;
-    QString out(n, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < n; ++i)
         d[i] = bigEndian ? char16_t(p[2 * i] << 8 | p[2 * i + 1]) : char16_t(p[2 * i + 1] << 8 | p[2 * i]);
+    return n;
+}
+
+QString utf16(QByteArrayView bytes, bool bigEndian) {
+    QString out(bytes.size() / 2, Qt::Uninitialized);
+    utf16Into(bytes, bigEndian, reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 
@@ -244,8 +249,35 @@ QByteArrayView withoutMark(QByteArrayView bytes, int codePage, bool& bigEndian) 
     return bytes;
 }
 
+// Valid UTF-8 into d (room for as many units as there are bytes); returns the units written.
+qsizetype validUtf8Into(QByteArrayView bytes, char16_t* d) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    char16_t* const start = d;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *d++ = b;
+            p += 1;
+        } else if (b < 0xE0) {
+            *d++ = char16_t((b & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (b < 0xF0) {
+            *d++ = char16_t((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t c = char32_t(b & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            *d++ = QChar::highSurrogate(c);
+            *d++ = QChar::lowSurrogate(c);
+            p += 4;
+        }
+    }
+    return d - start;
+}
+
 // Calls take(piece) for the text of the bytes in pieces, as DecodeText would give it whole.
-// Each next piece is decoded on another thread while take works on the one before it.
+// Each next piece is decoded on another thread while take works on the one before it; the
+// text is held in room taken here, so the other thread keeps no memory of its own.
 template <class Take>
 void decodeInPieces(QByteArrayView bytes, int codePage, Take take) {
     if (codePage != kUtf8 && codePage != kAnsi && !IsUnicodeCodePage(codePage)) {
@@ -265,15 +297,34 @@ void decodeInPieces(QByteArrayView bytes, int codePage, Take take) {
         pieces.push_back(bytes.first(n));
         bytes = bytes.sliced(n);
     }
-    const auto decode = [codePage, big](QByteArrayView piece) {
-        if (codePage == kUtf8) return utf8Text(piece);
-        if (IsUnicodeCodePage(codePage)) return utf16(piece, big);
-        return text::FromCp1251(piece);
+    // units written, or -1 for UTF-8 with faults (Qt's reader puts replacement characters in)
+    const auto decode = [codePage, big](QByteArrayView piece, QChar* room) -> qsizetype {
+        auto* d = reinterpret_cast<char16_t*>(room);
+        if (IsUnicodeCodePage(codePage)) return utf16Into(piece, big, d);
+        if (codePage == kAnsi) {
+            for (qsizetype i = 0; i < piece.size(); ++i) d[i] = text::Cp1251ToChar(static_cast<unsigned char>(piece[i])).unicode();
+            return piece.size();
+        }
+        return scanUtf8(piece) == Utf8Scan::Invalid ? -1 : validUtf8Into(piece, d);
     };
-    std::future<QString> ahead;
+    const auto room = [&](std::size_t i) { return QString(IsUnicodeCodePage(codePage) ? pieces[i].size() / 2 : pieces[i].size(), Qt::Uninitialized); };
+    QString piece, next;
+    std::future<qsizetype> ahead;  // ends (waiting for its thread) before next goes
+    qsizetype written = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const QString piece = i == 0 ? decode(pieces[0]) : ahead.get();
-        if (i + 1 < pieces.size()) ahead = std::async(std::launch::async, decode, pieces[i + 1]);
+        if (i == 0) {
+            piece = room(0);
+            written = decode(pieces[0], piece.data());
+        } else {
+            written = ahead.get();
+            piece = std::move(next);
+        }
+        if (i + 1 < pieces.size()) {
+            next = room(i + 1);
+            ahead = std::async(std::launch::async, decode, pieces[i + 1], next.data());
+        }
+        if (written < 0) piece = utf8Text(pieces[i]);
+        else piece.truncate(written);
         take(piece);
     }
 }

@@ -153,6 +153,13 @@ TEST(PlainTextFiles, LongTextReadInPiecesEqualsTheWholeRead) {
             ASSERT_EQ(read.GetPlainText(), whole.GetPlainText());
         }
     }
+    // UTF-8 with a fault read with replacement characters, as whole
+    const QByteArray faulty = QByteArray("жж\n").repeated(300000) + "\xFF\xC0\xAF end";
+    TRichDocument read, whole;
+    LoadTextBytes(read, faulty, kUtf8);
+    SetDocumentText(whole, DecodeText(faulty, kUtf8));
+    EXPECT_TRUE(read.GetPlainText().endsWith(QStringLiteral("\uFFFD\uFFFD\uFFFD end")));
+    EXPECT_EQ(read.GetPlainText(), whole.GetPlainText());
     // a second mark after the file's own is text
     TRichDocument doc;
     LoadTextBytes(doc, "\xEF\xBB\xBF\xEF\xBB\xBFok", kUtf8);
