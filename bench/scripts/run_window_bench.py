@@ -129,7 +129,7 @@ def main():
         print("Our window, from inside (first page painted, ready = pages cut and spelling done):")
         for key, b in inside.items():
             counters = {k: v for k, v in b.items() if k in (
-                "first_page_s", "ready_s", "key_while_loading_ms", "pages", "rss_mb", "peak_rss_mb",
+                "first_page_s", "ready_s", "key_while_loading_ms", "longest_wait_ms", "pages", "rss_mb", "peak_rss_mb",
                 "ticks_10s", "mean_ms", "worst_ms")}
             print(f"  {key:32s} " + " ".join(f"{k}={v:.3g}" for k, v in counters.items()))
 

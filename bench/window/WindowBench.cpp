@@ -27,6 +27,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -157,9 +158,23 @@ void Open(benchmark::State& state, const QString& path) {
         state.SetIterationTime(firstPage);
         // the window answers keys while it still works in the background
         const double key = keyToPaint(Qt::Key_Right, Qt::NoModifier, QString());
+        // and holds its event loop only briefly at a time meanwhile: a timer due every
+        // millisecond sees the longest hold
+        QElapsedTimer loop;
+        loop.start();
+        qint64 lastTick = 0, longestWait = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestWait = std::max(longestWait, loop.elapsed() - lastTick);
+            lastTick = loop.elapsed();
+        });
+        tick.start();
         const double ready = waitSettled(since, 600000);
+        tick.stop();
         state.counters["first_page_s"] = firstPage;
         state.counters["key_while_loading_ms"] = key;
+        state.counters["longest_wait_ms"] = double(longestWait);
         state.counters["ready_s"] = ready;
         state.counters["pages"] = w.rve_2->PageCount();
         state.counters["marks"] = w.rve_2->LiveSpelling()->Marks().size();

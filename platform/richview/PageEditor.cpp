@@ -58,8 +58,9 @@ TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
         // the pages on screen stay as they are: only the scroll range and the count change,
         // unless the new pages come into view
         updateScrollBars();
-        const int n = layout_->PageCount();
-        if (!paged() || PaperRect(std::max(0, n - 3)).top() <= viewport()->height()) viewport()->update();
+        const int first = std::max(0, layout_->PageCount() - 3);
+        const double top = paged() ? PaperRect(first).top() : LayoutToViewport(QPointF(0, layout_->Page(first).top), first).y();
+        if (top <= viewport()->height()) viewport()->update();
         checkEvents();
     });
     connect(doc_->Document(), &QTextDocument::contentsChanged, this, &TPageEditor::Changed);

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,11 +83,20 @@ QRectF TPageFormat::ContentRectPx() const { return QRectF(QPointF(0, 0), PaperSi
 
 TPageLayout::TPageLayout(QTextDocument* doc, QObject* parent) : QObject(parent), doc_(doc) {
     doc_->documentLayout()->setPaintDevice(layoutDevice());
+    doc_->documentLayout()->installEventFilter(this);
     connect(doc_, &QTextDocument::contentsChange, this, &TPageLayout::onContentsChange);
     applyWidth();
 }
 
 TPageLayout::~TPageLayout() = default;
+
+bool TPageLayout::eventFilter(QObject* watched, QEvent* event) {
+    // While pages are cut in the background, the slices lay the text out a page or two at a
+    // time; the text layout's own timer would lay out steps of up to 200,000 characters at
+    // once and hold the window that long. Once the pages are cut it runs as ever.
+    if (event->type() == QEvent::Timer && background_ && !complete_ && watched == doc_->documentLayout()) return true;
+    return QObject::eventFilter(watched, event);
+}
 
 void TPageLayout::SetFormat(const TPageFormat& format) {
     if (format == format_) return;
@@ -196,10 +206,12 @@ void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) con
     QElapsedTimer clock;
     clock.start();
     const int firstNew = pageIndex;
-    auto enough = [&](int position) {
+    auto enough = [&](const QTextBlock& block) {
         if (int(pages_.size()) <= firstNew) return false;  // at least one page a slice
-        if (timed) return clock.elapsed() >= kSliceMs;
-        return position > untilPosition;
+        if (!timed) return block.position() > untilPosition;
+        // text not laid out yet costs a layout step of a page or two: begun only early in a slice
+        const bool laidOut = block.layout() && block.layout()->lineCount() > 0;
+        return clock.elapsed() >= (laidOut ? kSliceMs : kSliceMs / 3);
     };
 
     const QVector<TPage> old = changes_ == 1 ? pages_ : QVector<TPage>();
@@ -251,7 +263,7 @@ void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) con
     bool done = false;
     bool stopped = false;
     while (block.isValid() && !done) {
-        if (enough(block.position())) {
+        if (enough(block)) {
             stopped = true;
             break;
         }
@@ -350,7 +362,13 @@ int TPageLayout::PageAtY(double y) const {
     return std::max(0, int(it - pages_.begin()) - 1);
 }
 
-double TPageLayout::DocumentHeight() const { return doc_->documentLayout()->documentSize().height(); }
+double TPageLayout::DocumentHeight() const {
+    // While pages are still being cut, the height cut so far and a page more: the text
+    // layout's own size lays the whole document out before it answers.
+    ensurePaginated();
+    if (!complete_) return (pages_.isEmpty() ? 0.0 : pages_.back().bottom) + format_.ContentRectPx().height();
+    return doc_->documentLayout()->documentSize().height();
+}
 
 QRectF TPageLayout::CursorRect(int position) const {
     const QTextBlock block = doc_->findBlock(position);

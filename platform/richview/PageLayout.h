@@ -82,6 +82,8 @@ public:
     QVector<TPage> Pages() const;
     int PageAtPosition(int position) const;
     int PageAtY(double y) const;
+    // Height of the laid-out column; while pages are still being cut, that of the pages cut
+    // and one more.
     double DocumentHeight() const;
 
     // Caret geometry in layout coordinates: the line's rectangle (zero width).
@@ -101,6 +103,9 @@ public:
     void PaintPaper(QPainter& painter, int index, const Selections& selections = {}) const;
     // Paints the slice [top, bottom) of the layout with (0, 0) at its top-left.
     void PaintSlice(QPainter& painter, double top, double bottom, const Selections& selections = {}) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The pages (count or breaks) may have changed.

@@ -300,6 +300,10 @@ TEST(Pagination, CuttingInTheBackgroundEndsWithThePrintersPages) {
     EXPECT_FALSE(view.Complete());
     // the first pages are those the printer cuts
     EXPECT_EQ(view.Page(0).end, printer.Page(0).end);
+    // the height of the view so far (the normal view's scroll range) is that of the pages
+    // cut: asking it does not lay the whole text out first
+    EXPECT_LT(view.DocumentHeight(), printer.DocumentHeight() / 2);
+    EXPECT_FALSE(view.Complete());
 
     // a line typed at the top while the rest is being cut, on both
     for (TRichDocument* d : {&shown, &printed}) QTextCursor(d->Document()).insertText(QStringLiteral("new first line\n"));
@@ -311,6 +315,7 @@ TEST(Pagination, CuttingInTheBackgroundEndsWithThePrintersPages) {
     }));
     EXPECT_GT(counts.size(), 1) << "the count grows as the pages are cut";
     const QVector<TPage> a = view.Pages(), b = printer.Pages();
+    EXPECT_DOUBLE_EQ(view.DocumentHeight(), printer.DocumentHeight());
     ASSERT_EQ(a.size(), b.size());
     for (int i = 0; i < a.size(); ++i) {
         ASSERT_EQ(a[i].first, b[i].first) << i;
