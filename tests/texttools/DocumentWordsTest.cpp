@@ -1,0 +1,121 @@
+// The per-paragraph word count against a count of the whole document after every kind of
+// edit, with counts done after each edit and after several.
+#include "editing/texttools/core/DocumentWords.h"
+#include "editing/texttools/core/NumberText.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using texttools::TDocumentWords;
+
+// Words of the text runs of the top-level paragraphs, counted from scratch.
+qint64 wholeCount(QTextDocument& doc) {
+    qint64 words = 0;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) continue;
+        for (auto f = it.currentBlock().begin(); !f.atEnd(); ++f)
+            if (!f.fragment().charFormat().isImageFormat()) words += texttools::CountWords(f.fragment().text());
+    }
+    return words;
+}
+
+QString randomText(QRandomGenerator& rng) {
+    static const QStringList pieces = {QStringLiteral("word"), QStringLiteral(" "),      QStringLiteral("\n"),
+                                       QStringLiteral("слово"), QStringLiteral("\t"),    QStringLiteral("a"),
+                                       QStringLiteral("  "),    QStringLiteral("x\ny"), QStringLiteral("\n\n")};
+    QString s;
+    for (int n = int(rng.bounded(1, 8)); n > 0; --n) s += pieces[int(rng.bounded(int(pieces.size())))];
+    return s;
+}
+
+// One random edit of the kinds the editor makes.
+void randomEdit(QTextDocument& doc, QRandomGenerator& rng) {
+    const int end = doc.characterCount() - 1;
+    QTextCursor c(&doc);
+    c.setPosition(int(rng.bounded(end + 1)));
+    switch (rng.bounded(9)) {
+    case 0:
+    case 1:
+    case 2: c.insertText(randomText(rng)); break;
+    case 3:
+    case 4: {
+        c.setPosition(std::min(end, c.position() + int(rng.bounded(40))), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        break;
+    }
+    case 5: {  // a formatted run splits the paragraph's runs
+        c.setPosition(std::min(end, c.position() + int(rng.bounded(12))), QTextCursor::KeepAnchor);
+        QTextCharFormat bold;
+        bold.setFontWeight(rng.bounded(2) ? QFont::Bold : QFont::Normal);
+        c.mergeCharFormat(bold);
+        break;
+    }
+    case 6:
+        if (doc.isUndoAvailable()) doc.undo();
+        break;
+    case 7:
+        if (doc.isRedoAvailable()) doc.redo();
+        break;
+    case 8:
+        if (rng.bounded(4) == 0) {
+            QTextTable* t = c.insertTable(2, 2);
+            t->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("cell words here"));
+        } else {
+            QTextImageFormat image;
+            image.setName(QStringLiteral("pic"));
+            c.insertImage(image);
+        }
+        break;
+    }
+}
+
+TEST(DocumentWords, FollowsEveryEditOfTheDocument) {
+    for (const int editsPerCount : {1, 3, 17}) {
+        QTextDocument doc;
+        doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), QImage(4, 4, QImage::Format_RGB32));
+        doc.setPlainText(QStringLiteral("one two\nthree\n\nfour  five six"));
+        TDocumentWords words(&doc);
+        QRandomGenerator rng(20240 + editsPerCount);
+        for (int step = 0; step < 1500; ++step) {
+            randomEdit(doc, rng);
+            if (step % editsPerCount) continue;
+            ASSERT_TRUE(words.Update());
+            ASSERT_EQ(words.Total(), wholeCount(doc)) << "edits per count " << editsPerCount << ", step " << step;
+        }
+        doc.setPlainText(QStringLiteral("a b c"));
+        words.Update();
+        EXPECT_EQ(words.Total(), 3);
+        doc.clear();
+        words.Update();
+        EXPECT_EQ(words.Total(), 0);
+    }
+}
+
+TEST(DocumentWords, LongCountGoesOnInSlicesThroughEdits) {
+    QTextDocument doc;
+    QString text;
+    for (int i = 0; i < 5000; ++i) text += QStringLiteral("alpha beta gamma delta\n");
+    doc.setPlainText(text);
+    TDocumentWords words(&doc);
+    EXPECT_FALSE(words.Current());
+    QRandomGenerator rng(7);
+    int slices = 0;
+    while (!words.Update(0)) {
+        ++slices;
+        randomEdit(doc, rng);  // the user types while the count goes on
+    }
+    EXPECT_GT(slices, 0);
+    EXPECT_TRUE(words.Current());
+    EXPECT_EQ(words.Total(), wholeCount(doc));
+}
+
+} // namespace
