@@ -266,7 +266,8 @@ void TMainForm::LiveThesaurusButtonClick(QObject*) {
 // ---- live spelling
 
 void TMainForm::StartLiveSpelling() {
-    if (SeSkinCheckBox98->Checked()) SpellingServices->PrepareChecker();
+    // a document with text is checked right away: its dictionaries load meanwhile
+    if (SeSkinCheckBox98->Checked() && !RichDoc->Document()->isEmpty()) SpellingServices->PrepareChecker();
     rve_2->LiveSpelling()->Start();
 }
 

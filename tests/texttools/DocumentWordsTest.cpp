@@ -13,9 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <numeric>
+#include <vector>
+
 namespace {
 
 using texttools::TDocumentWords;
+using texttools::TUnitCounts;
 
 // Words of the text runs of the top-level paragraphs, counted from scratch.
 qint64 wholeCount(QTextDocument& doc) {
@@ -78,6 +83,47 @@ void randomEdit(QTextDocument& doc, QRandomGenerator& rng) {
     }
 }
 
+// Units replaced between counts are the only ones counted again, wherever the edits fall.
+TEST(UnitCounts, CountsOnlyTheUnitsAnEditReplaced) {
+    struct Edit {
+        int first, before, now;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Edit> edits;  // applied between two counts
+        std::vector<int> asked;   // units counted again, in order
+    } cases[] = {
+        {"a unit typed in", {{4, 1, 1}}, {4}},
+        {"a unit split in two", {{4, 1, 2}}, {4, 5}},
+        {"three units joined", {{2, 3, 1}}, {2}},
+        {"the last unit", {{9, 1, 1}}, {9}},
+        {"an edit after another", {{2, 1, 1}, {6, 1, 3}}, {2, 6, 7, 8}},
+        {"an edit before another moves it", {{6, 1, 1}, {2, 1, 3}}, {2, 3, 4, 8}},
+        {"an edit over another", {{5, 1, 2}, {4, 3, 1}}, {4}},
+        {"units removed before waiting ones", {{8, 1, 1}, {1, 4, 1}}, {1, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> words = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        TUnitCounts counts;
+        counts.Reset(int(words.size()));
+        ASSERT_TRUE(counts.Update(-1, [&](int unit) { return words[unit]; }));
+        int next = 100;
+        for (const Edit& e : c.edits) {
+            words.erase(words.begin() + e.first, words.begin() + e.first + e.before);
+            for (int i = 0; i < e.now; ++i) words.insert(words.begin() + e.first + i, next++);
+            counts.Replace(e.first, e.before, e.now);
+        }
+        std::vector<int> asked;
+        ASSERT_TRUE(counts.Update(-1, [&](int unit) {
+            asked.push_back(unit);
+            return words[unit];
+        }));
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(counts.Total(), std::accumulate(words.begin(), words.end(), qint64(0))) << c.name;
+        EXPECT_EQ(counts.Units(), int(words.size())) << c.name;
+    }
+}
+
 TEST(DocumentWords, FollowsEveryEditOfTheDocument) {
     for (const int editsPerCount : {1, 3, 17}) {
         QTextDocument doc;
@@ -100,6 +146,45 @@ TEST(DocumentWords, FollowsEveryEditOfTheDocument) {
     }
 }
 
+// After an edit of a long document only its paragraphs are counted again: a count with no
+// time to spare finishes (it stops after a few dozen paragraphs once out of time).
+TEST(DocumentWords, AnEditCountsOnlyItsParagraphs) {
+    const struct Case {
+        const char* name;
+        std::function<void(QTextDocument&, QTextCursor&)> edit;
+    } cases[] = {
+        {"typing", [](QTextDocument&, QTextCursor& c) { c.insertText(QStringLiteral(" more words")); }},
+        {"a new paragraph", [](QTextDocument&, QTextCursor& c) { c.insertText(QStringLiteral("a\nb c")); }},
+        {"joining paragraphs", [](QTextDocument&, QTextCursor& c) { c.deletePreviousChar(); }},
+        {"deleting across paragraphs", [](QTextDocument&, QTextCursor& c) {
+             c.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 3);
+             c.removeSelectedText();
+         }},
+        {"bold", [](QTextDocument&, QTextCursor& c) {
+             c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             c.mergeCharFormat(bold);
+         }},
+        {"undo", [](QTextDocument& d, QTextCursor& c) {
+             c.insertText(QStringLiteral("x\ny"));
+             d.undo();
+         }},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        QString text;
+        for (int i = 0; i < 2000; ++i) text += QStringLiteral("alpha beta gamma\n");
+        doc.setPlainText(text);
+        TDocumentWords words(&doc);
+        ASSERT_TRUE(words.Update());
+        QTextCursor cursor(doc.findBlockByNumber(1000));
+        c.edit(doc, cursor);
+        EXPECT_TRUE(words.Update(0)) << c.name;
+        EXPECT_EQ(words.Total(), wholeCount(doc)) << c.name;
+    }
+}
+
 TEST(DocumentWords, LongCountGoesOnInSlicesThroughEdits) {
     QTextDocument doc;
     QString text;
@@ -109,7 +194,7 @@ TEST(DocumentWords, LongCountGoesOnInSlicesThroughEdits) {
     EXPECT_FALSE(words.Current());
     QRandomGenerator rng(7);
     int slices = 0;
-    while (!words.Update(0)) {
+    while (!words.Update(0) && slices < 2000) {
         ++slices;
         randomEdit(doc, rng);  // the user types while the count goes on
     }
