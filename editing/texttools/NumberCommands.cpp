@@ -97,7 +97,11 @@ void TMainForm::Button93Click(QObject*) {
         show(ActiveSurface().WordCount());
         return;
     }
-    if (!wordCounter_) wordCounter_ = new TWordCounter(RichDoc->Document(), show, this);
+    // a long count finishing after a switch to the markup editor leaves its pane alone
+    if (!wordCounter_)
+        wordCounter_ = new TWordCounter(RichDoc->Document(), [this, show](int words) {
+            if (!MarkupEditorVisible()) show(words);
+        }, this);
     wordCounter_->Count();
 }
 

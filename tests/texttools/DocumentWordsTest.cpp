@@ -33,6 +33,12 @@ qint64 wholeCount(QTextDocument& doc) {
     return words;
 }
 
+void setLines(QTextDocument& doc, int count, const QString& line) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += line;
+    doc.setPlainText(text);
+}
+
 QString randomText(QRandomGenerator& rng) {
     static const QStringList pieces = {QStringLiteral("word"), QStringLiteral(" "),      QStringLiteral("\n"),
                                        QStringLiteral("слово"), QStringLiteral("\t"),    QStringLiteral("a"),
@@ -173,9 +179,7 @@ TEST(DocumentWords, AnEditCountsOnlyItsParagraphs) {
     };
     for (const Case& c : cases) {
         QTextDocument doc;
-        QString text;
-        for (int i = 0; i < 2000; ++i) text += QStringLiteral("alpha beta gamma\n");
-        doc.setPlainText(text);
+        setLines(doc, 2000, QStringLiteral("alpha beta gamma\n"));
         TDocumentWords words(&doc);
         ASSERT_TRUE(words.Update());
         QTextCursor cursor(doc.findBlockByNumber(1000));
@@ -187,9 +191,7 @@ TEST(DocumentWords, AnEditCountsOnlyItsParagraphs) {
 
 TEST(DocumentWords, LongCountGoesOnInSlicesThroughEdits) {
     QTextDocument doc;
-    QString text;
-    for (int i = 0; i < 5000; ++i) text += QStringLiteral("alpha beta gamma delta\n");
-    doc.setPlainText(text);
+    setLines(doc, 5000, QStringLiteral("alpha beta gamma delta\n"));
     TDocumentWords words(&doc);
     EXPECT_FALSE(words.Current());
     QRandomGenerator rng(7);
