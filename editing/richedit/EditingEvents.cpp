@@ -82,7 +82,7 @@ void TMainForm::updateClipboardCommands() {
     SeSkinSpeedButton11->SetEnabled(copyable);
     for (const char* name : {"MenuItem1", "MenuItem2", "TeItem1", "TeItem2"}) setNamedEnabled(name, copyable);
     for (const char* name : {"aSynCut1", "aSynCopy1"})
-        if (auto* a = findChild<vcl::TAction*>(QString::fromLatin1(name))) a->SetEnabled(copyable);
+        if (auto* a = qobject_cast<vcl::TAction*>(namedObject(name))) a->SetEnabled(copyable);
 }
 
 void TMainForm::writeCaretPane(int line, int column) {
