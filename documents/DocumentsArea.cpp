@@ -250,20 +250,20 @@ void TMainForm::createDocumentsArea() {
 
 // ---- controls of other areas, by name
 
-namespace {
-QObject* named(const QObject* root, const char* name) {
-    return root->findChild<QObject*>(QString::fromLatin1(name));
+QObject* TMainForm::namedObject(const char* name) const {
+    QPointer<QObject>& o = namedObjects_[QByteArray(name)];
+    if (!o) o = findChild<QObject*>(QString::fromLatin1(name));
+    return o.data();
 }
-} // namespace
 
 void TMainForm::clickNamed(const char* name) {
-    QObject* o = named(this, name);
+    QObject* o = namedObject(name);
     if (auto* c = qobject_cast<vcl::TControl*>(o)) c->Click();
     else if (auto* m = qobject_cast<vcl::TMenuItem*>(o)) m->Click();
 }
 
 void TMainForm::setNamedEnabled(const char* name, bool enabled) {
-    QObject* o = named(this, name);
+    QObject* o = namedObject(name);
     if (auto* c = qobject_cast<vcl::TControl*>(o)) c->SetEnabled(enabled);
     else if (auto* m = qobject_cast<vcl::TMenuItem*>(o)) m->SetEnabled(enabled);
     else if (auto* a = qobject_cast<vcl::TAction*>(o)) a->SetEnabled(enabled);
@@ -271,7 +271,7 @@ void TMainForm::setNamedEnabled(const char* name, bool enabled) {
 }
 
 bool TMainForm::namedEnabled(const char* name) const {
-    QObject* o = named(this, name);
+    QObject* o = namedObject(name);
     if (auto* c = qobject_cast<vcl::TControl*>(o)) return c->Enabled();
     if (auto* m = qobject_cast<vcl::TMenuItem*>(o)) return m->Enabled();
     if (auto* a = qobject_cast<vcl::TAction*>(o)) return a->Enabled();
@@ -280,19 +280,19 @@ bool TMainForm::namedEnabled(const char* name) const {
 }
 
 void TMainForm::setNamedVisible(const char* name, bool visible) {
-    QObject* o = named(this, name);
+    QObject* o = namedObject(name);
     if (auto* c = qobject_cast<vcl::TControl*>(o)) c->SetVisible(visible);
     else if (auto* m = qobject_cast<vcl::TMenuItem*>(o)) m->SetVisible(visible);
     else if (auto* w = qobject_cast<QWidget*>(o)) w->setVisible(visible);
 }
 
 QString TMainForm::namedText(const char* name) const {
-    if (auto* c = qobject_cast<vcl::TControl*>(named(this, name))) return c->Text();
+    if (auto* c = qobject_cast<vcl::TControl*>(namedObject(name))) return c->Text();
     return QString();
 }
 
 void TMainForm::setNamedText(const char* name, const QString& text) {
-    if (auto* c = qobject_cast<vcl::TControl*>(named(this, name))) c->SetText(text);
+    if (auto* c = qobject_cast<vcl::TControl*>(namedObject(name))) c->SetText(text);
 }
 
 void TMainForm::messageBox(const QString& text, const QString& caption, unsigned flags, int* answer) {

@@ -7,6 +7,9 @@
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>

@@ -128,16 +128,16 @@ void TMainForm::toemailClick(QObject*) {
 }
 
 void TMainForm::Timer22Timer(QObject*) {
-    // the text changes once a second: the local time (a time-zone look-up) is read only then
-    static qint64 lastSecond = -1;
-    static qint64 lastTag = -1;
-    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
-    if (second == lastSecond && AHMClock3->Tag == lastTag) return;
-    lastSecond = second;
-    lastTag = AHMClock3->Tag;
-    const QString text = AHMClock3->Tag != 0 ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                             : QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString text = AHMClock3->Tag != 0 ? now.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                             : now.time().toString(QStringLiteral("HH:mm:ss"));
     if (AHMClock3->Caption() != text) AHMClock3->SetCaption(text);
+    // The text changes only when the second turns: the clock wakes just after that
+    // instead of a hundred times a second for nothing.
+    Timer22->SetInterval(1000 - now.time().msec() + 2);
 }
 
-void TMainForm::AHMClock3Click(QObject*) { AHMClock3->Tag = AHMClock3->Tag != 0 ? 0 : 1; }
+void TMainForm::AHMClock3Click(QObject*) {
+    AHMClock3->Tag = AHMClock3->Tag != 0 ? 0 : 1;
+    Timer22Timer(Timer22);
+}

@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdg-utils x11-utils imagemagick
   fonts-dejavu-core fonts-liberation
   bc python3 python3-ppmd poppler-utils
+  cups-daemon cups-client cups-core-drivers
   clang libclang-rt-14-dev
 )
 

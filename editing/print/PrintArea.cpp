@@ -86,9 +86,9 @@ void TMainForm::UpdatePrintCommands() {
     const bool printer = !ReadDefaultPrinterName().isEmpty();
     for (vcl::TAction* a : {FilePrintCmd, QuickPrintCmd, PreviewCmd, MarginsCmd}) a->SetEnabled(printer);
     for (const char* name : {"PrintToolButton", "SeSkinSpeedButton4", "AHMCommandLabel5"})
-        for (vcl::TControl* c : findChildren<vcl::TControl*>(QString::fromLatin1(name))) c->SetEnabled(printer);
+        if (auto* c = qobject_cast<vcl::TControl*>(namedObject(name))) c->SetEnabled(printer);
     if (!printer)
-        if (auto* selected = findChild<vcl::TMenuItem*>(QStringLiteral("CustomItem36"))) selected->SetEnabled(false);
+        if (CustomItem36) CustomItem36->SetEnabled(false);
 }
 
 void TMainForm::MarkupTextToPageEditor(bool clearUndo) {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -81,7 +82,7 @@ void TMainForm::updateClipboardCommands() {
     SeSkinSpeedButton11->SetEnabled(copyable);
     for (const char* name : {"MenuItem1", "MenuItem2", "TeItem1", "TeItem2"}) setNamedEnabled(name, copyable);
     for (const char* name : {"aSynCut1", "aSynCopy1"})
-        if (auto* a = findChild<vcl::TAction*>(QString::fromLatin1(name))) a->SetEnabled(copyable);
+        if (auto* a = qobject_cast<vcl::TAction*>(namedObject(name))) a->SetEnabled(copyable);
 }
 
 void TMainForm::writeCaretPane(int line, int column) {
@@ -185,16 +186,14 @@ void TMainForm::rve_2KeyPress(QString& text, bool& handled) {
     }
     if (text.isEmpty() || (text != QLatin1String("\t") && text.at(0).unicode() < 32)) return;
     if (RichDoc->SelectionExists()) return;
-    const QVector<richview::TItemInfo> items = RichDoc->Items();
-    int i = RichDoc->GetCurrentItemNo();
-    int o = RichDoc->GetOffsetInCurrentItem();
-    if (i < 0 || i >= items.size()) return;
-    if (o >= items[i].length) {
-        if (i + 1 >= items.size() || items[i + 1].startsParagraph) return;
-        ++i;
-        o = 0;
-    }
-    RichDoc->SetSelectionInItem(i, o, o + 1);  // the typed character replaces it
+    // The items of a paragraph (text runs, pictures) follow one another: at the end of one
+    // the next begins, so the character after the caret is typed over unless the caret
+    // ends its paragraph (or table cell). Only the caret's paragraph is looked at.
+    QTextCursor over = RichDoc->TextCursor();
+    const QTextBlock block = over.block();
+    if (over.position() >= block.position() + block.length() - 1) return;
+    over.setPosition(over.position() + 1, QTextCursor::KeepAnchor);
+    RichDoc->SetTextCursor(over);  // the typed character replaces it
     rve_2->viewport()->update();
     if (text == QLatin1String("\t") || text == QLatin1String(" ") || text == QLatin1String(",") || text == QLatin1String(";"))
         richedit::DetectHyperlinkBeforeCaret(*RichDoc);

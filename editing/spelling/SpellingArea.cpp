@@ -26,8 +26,13 @@ TSpellingServices::TSpellingServices(QObject* parent) : QObject(parent) {
 TSpellingServices::~TSpellingServices() = default;
 
 spell::ISpellChecker& TSpellingServices::Checker() {
-    if (!checker_) checker_ = spell::TSpellChecker::CreateDefault();
+    if (!checker_) checker_ = loading_.valid() ? loading_.get() : spell::TSpellChecker::CreateDefault();
     return *checker_;
+}
+
+void TSpellingServices::PrepareChecker() {
+    if (checker_ || loading_.valid()) return;
+    loading_ = std::async(std::launch::async, spell::TSpellChecker::DefaultLoader());
 }
 
 spell::IThesaurus& TSpellingServices::Thesaurus() {
@@ -260,7 +265,11 @@ void TMainForm::LiveThesaurusButtonClick(QObject*) {
 
 // ---- live spelling
 
-void TMainForm::StartLiveSpelling() { rve_2->LiveSpelling()->Start(); }
+void TMainForm::StartLiveSpelling() {
+    // a document with text is checked right away: its dictionaries load meanwhile
+    if (SeSkinCheckBox98->Checked() && !RichDoc->Document()->isEmpty()) SpellingServices->PrepareChecker();
+    rve_2->LiveSpelling()->Start();
+}
 
 bool TMainForm::rve666SpellingCheck(const QString& word) {
     if (!SeSkinCheckBox98->Checked()) return false;

@@ -9,6 +9,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace vcl {
@@ -22,6 +23,9 @@ public:
     ~TSpellingServices() override;
 
     spell::ISpellChecker& Checker();
+    // Starts loading the spell checker in the background, so that the first word checked
+    // does not wait for the dictionaries to be read.
+    void PrepareChecker();
     void SetChecker(std::unique_ptr<spell::ISpellChecker> checker) { checker_ = std::move(checker); }
     spell::IThesaurus& Thesaurus();
     void SetThesaurus(std::unique_ptr<spell::IThesaurus> thesaurus) { thesaurus_ = std::move(thesaurus); }
@@ -37,6 +41,7 @@ protected:
 
 private:
     std::unique_ptr<spell::ISpellChecker> checker_;
+    std::future<std::unique_ptr<spell::TSpellChecker>> loading_;
     std::unique_ptr<spell::IThesaurus> thesaurus_;
     std::unique_ptr<keysounds::ISoundPlayer> player_;
 };

@@ -1,8 +1,37 @@
 #include "Surfaces.h"
 
+#include "editing/texttools/core/DocumentWords.h"
 #include "editing/texttools/core/NumberText.h"
 #include "synedit/SynEdit.h"
 #include "synedit/SynSearch.h"
+
+// Words of the markup editor's text, kept per line: a key costs the words of its line.
+class TMarkupWords : public QObject {
+public:
+    explicit TMarkupWords(synedit::TSynEdit& editor) : editor_(editor) {
+        counts_.Reset(editor_.lines());
+        connect(&editor_, &QsciScintillaBase::SCN_MODIFIED, this,
+                [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
+                    const bool inserted = type & QsciScintillaBase::SC_MOD_INSERTTEXT;
+                    if (!inserted && !(type & QsciScintillaBase::SC_MOD_DELETETEXT)) return;
+                    const int line = int(editor_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+                    if (inserted) counts_.Replace(line, 1, 1 + linesAdded);
+                    else counts_.Replace(line, 1 - linesAdded, 1);
+                });
+    }
+    int Count() {
+        if (counts_.Units() != editor_.lines()) counts_.Reset(editor_.lines());  // never expected; stay correct
+        counts_.Update(-1, [this](int line) { return texttools::CountWords(editor_.text(line)); });
+        return int(counts_.Total());
+    }
+
+private:
+    synedit::TSynEdit& editor_;
+    texttools::TUnitCounts counts_;
+};
+
+TMarkupSurface::TMarkupSurface(synedit::TSynEdit& editor) : editor_(editor) {}
+TMarkupSurface::~TMarkupSurface() = default;
 
 QWidget* TMarkupSurface::Widget() const { return &editor_; }
 bool TMarkupSurface::HasSelection() const { return editor_.SelLength() > 0; }
@@ -35,7 +64,10 @@ void TMarkupSurface::RewriteText(const Rewrite& rewrite) {
     editor_.SetSel(start, int(result.size()));
 }
 
-int TMarkupSurface::WordCount() const { return texttools::CountWords(editor_.Text()); }
+int TMarkupSurface::WordCount() const {
+    if (!words_) words_ = std::make_unique<TMarkupWords>(editor_);
+    return words_->Count();
+}
 
 TextStatistics TMarkupSurface::Statistics() const {
     TextStatistics stats;

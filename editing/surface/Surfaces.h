@@ -2,6 +2,8 @@
 // The two editing surfaces of the main window.
 #include "EditingSurface.h"
 
+#include <memory>
+
 namespace richview {
 class TRichDocument;
 class TPageEditor;
@@ -51,7 +53,8 @@ private:
 // The markup editor.
 class TMarkupSurface final : public TEditingSurface {
 public:
-    explicit TMarkupSurface(synedit::TSynEdit& editor) : editor_(editor) {}
+    explicit TMarkupSurface(synedit::TSynEdit& editor);
+    ~TMarkupSurface() override;
     bool IsMarkup() const override { return true; }
     QWidget* Widget() const override;
     bool HasSelection() const override;
@@ -81,4 +84,6 @@ public:
 
 private:
     synedit::TSynEdit& editor_;
+    // the word count, kept per line from the first time it is asked for
+    mutable std::unique_ptr<class TMarkupWords> words_;
 };

@@ -1,5 +1,6 @@
 // Numbers in words, Roman numerals, duplicate lines, the word-count pane and statistics.
 #include "Statistics.h"
+#include "core/DocumentWords.h"
 #include "core/NumberText.h"
 #include "core/TextRewrite.h"
 #include "main/MainForm.h"
@@ -7,15 +8,10 @@
 #include "richview/RichDocument.h"
 #include "vcl/Dialogs.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTimer>
-#include <QTextBlock>
-#include <QTextLayout>
 
-#include <climits>
 #include <functional>
 #include <memory>
 
@@ -64,55 +60,33 @@ void TMainForm::CustomItem213Click(QObject*) {
     }
 }
 
-// Words of the rich document's text runs, as the item list gives them (pictures and
-// tables hold none). A long document is counted a slice at a time from the event loop,
-// so typing does not wait for the count; an edit starts the count again.
+// Shows the rich document's word count after each change. The count is kept per paragraph,
+// so after a key only the edited paragraph is counted again; a count that takes longer
+// (a document just loaded or a large paste) goes on a slice at a time from the event loop,
+// and the pane shows the total once it is whole.
 class TWordCounter : public QObject {
 public:
     TWordCounter(QTextDocument* doc, std::function<void(int)> show, QObject* parent)
-        : QObject(parent), doc_(doc), show_(std::move(show)) {
-        connect(doc_, &QTextDocument::contentsChange, this, [this] { ++generation_; });
-    }
+        : QObject(parent), words_(doc), show_(std::move(show)) {}
     void Count() {
-        ++generation_;
-        words_ = 0;
-        at_ = doc_->rootFrame()->begin();
-        if (doc_->characterCount() <= kSynchronousChars) {
-            step(INT_MAX);
-            return;
-        }
-        schedule(generation_);
+        if (words_.Update(kSliceMs)) show_(int(words_.Total()));
+        else schedule();
     }
 
 private:
-    static constexpr int kSynchronousChars = 1 << 20;
     static constexpr int kSliceMs = 8;
-    void schedule(quint64 generation) {
-        QTimer::singleShot(0, this, [this, generation] {
-            if (generation != generation_) return;  // the document changed: a new count runs
-            if (!step(kSliceMs)) schedule(generation);
+    void schedule() {
+        if (queued_) return;
+        queued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            queued_ = false;
+            Count();
         });
     }
-    // Counts on for up to ms milliseconds; true when the count is done and shown.
-    bool step(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        for (int n = 0; !at_.atEnd(); ++at_, ++n) {
-            if ((n & 63) == 63 && clock.elapsed() >= ms) return false;
-            if (at_.currentFrame()) continue;
-            const QTextBlock block = at_.currentBlock();
-            for (auto f = block.begin(); !f.atEnd(); ++f)
-                if (!f.fragment().charFormat().isImageFormat()) words_ += texttools::CountWords(f.fragment().text());
-        }
-        show_(words_);
-        return true;
-    }
 
-    QTextDocument* doc_;
+    texttools::TDocumentWords words_;
     std::function<void(int)> show_;
-    quint64 generation_ = 0;
-    int words_ = 0;
-    QTextFrame::iterator at_;
+    bool queued_ = false;
 };
 
 void TMainForm::Button93Click(QObject*) {
@@ -123,7 +97,11 @@ void TMainForm::Button93Click(QObject*) {
         show(ActiveSurface().WordCount());
         return;
     }
-    if (!wordCounter_) wordCounter_ = new TWordCounter(RichDoc->Document(), show, this);
+    // a long count finishing after a switch to the markup editor leaves its pane alone
+    if (!wordCounter_)
+        wordCounter_ = new TWordCounter(RichDoc->Document(), [this, show](int words) {
+            if (!MarkupEditorVisible()) show(words);
+        }, this);
     wordCounter_->Count();
 }
 

@@ -6,8 +6,11 @@
 #include "main/options/OptionsFile.h"
 
 #include <QProgressBar>
+#include <QRect>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <tuple>
 
 namespace {
 vcl::TCheckBox* additionalMenuBox(const QObject* form) {
@@ -161,7 +164,12 @@ void TMainForm::Timer12Timer(QObject*) {
     }
 }
 
-void TMainForm::updateSlideButtons() {
+bool TMainForm::updateSlideButtons() {
+    const auto placed = [this] {
+        const auto geometry = [](vcl::TControl* c) { return c->Widget() ? c->Widget()->geometry() : QRect(); };
+        return std::tuple{SeSkinButton1->Visible(), Button56->Visible(), geometry(SeSkinButton1), geometry(Button56)};
+    };
+    const auto before = placed();
     bool encryptionVisible = false;
 #ifdef ORVIK_ARCHIVE_AREA
     encryptionVisible = SeSkinPanel1->Visible();
@@ -181,17 +189,24 @@ void TMainForm::updateSlideButtons() {
     }
     Button56->SetVisible(SeSkinPanel2->Visible() &&
                          layout::LiftButtonVisible(true, contentHeight, sectionHeight(SeSkinPanel2), sectionHeight(SeSkinPanel3)));
+    return placed() != before;
 }
 
+// Both timers are started by the layout changes they follow; each stops once a run finds
+// the buttons where they belong, so an idle window is not woken for them.
 void TMainForm::Timer4Timer(QObject*) {
-    updateSlideButtons();
+    const bool moved = updateSlideButtons();
     if (timer4FirstRun_) {
         timer4FirstRun_ = false;
         Timer4->SetInterval(200);
+    } else if (!moved) {
+        Timer4->SetEnabled(false);
     }
 }
 
-void TMainForm::Timer9Timer(QObject*) { updateSlideButtons(); }
+void TMainForm::Timer9Timer(QObject*) {
+    if (!updateSlideButtons() && !Timer11->Enabled() && !Timer12->Enabled()) Timer9->SetEnabled(false);
+}
 
 void TMainForm::SeSkinTabControl2CanResize(QObject*) { Timer4->SetEnabled(true); }
 

@@ -390,8 +390,11 @@ void TMainForm::readViewOptions(bool startup) {
     OptAutoReadOnlyFile = o.autoReadOnlyFile;
     OptRestartMenuNewLoad = o.restartMenuNewLoad;
 #endif
-    // Print margins, at start-up only.
-    if (startup) PrintMarginsMm = {o.marginsBottom, o.marginsLeft, o.marginsRight, o.marginsTop};
+#ifdef ORVIK_PRINT_AREA
+    // The print margins, at start-up only: read here, after a fresh installation has written
+    // its defaults, they are what the options file holds.
+    if (startup && RVPrint1) RVPrint1->MarginsMm = QMarginsF(o.marginsLeft, o.marginsTop, o.marginsRight, o.marginsBottom);
+#endif
     // Font list, clock, backup, dragging, context menu.
     FontListInOwnFace = o.listStyleFonts;
     AHMClock3->SetVisible(o.visClock);

@@ -33,6 +33,15 @@ const std::array<const char*, 16> UndoTypeNames = {
 
 namespace {
 
+// The document's base font. Text of the scripts that need no shaping (Latin, Cyrillic,
+// Greek...) is measured and drawn without the shaper, which lays a long document out
+// several times faster; scripts that need shaping still get it.
+QFont baseFont(const QTextCharFormat& style) {
+    QFont f = style.font();
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
 QTextCharFormat defaultTextStyle() {
     QTextCharFormat f;
     f.setFontFamilies({QStringLiteral("Arial")});
@@ -75,7 +84,7 @@ QString crlfText(const QString& selected) {
 TRichDocument::TRichDocument(QObject* parent) : QObject(parent), doc_(new QTextDocument(this)), caret_(doc_) {
     textStyles_.append(defaultTextStyle());
     paraStyles_.append(QTextBlockFormat());
-    doc_->setDefaultFont(textStyles_[0].font());
+    doc_->setDefaultFont(baseFont(textStyles_[0]));
     doc_->setDocumentMargin(0);
     connect(doc_, &QTextDocument::undoCommandAdded, this, &TRichDocument::onUndoCommandAdded);
     caret_.setCharFormat(textStyles_[0]);
@@ -221,7 +230,7 @@ bool TRichDocument::DeleteSelection() {
 void TRichDocument::Clear() {
     const bool modified = doc_->isModified();
     doc_->clear();
-    doc_->setDefaultFont(textStyles_[0].font());
+    doc_->setDefaultFont(baseFont(textStyles_[0]));
     doc_->clearUndoRedoStacks();
     undo_.clear();
     redo_.clear();

@@ -1,5 +1,6 @@
 #include "SpellMarks.h"
 
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
@@ -44,13 +45,19 @@ struct TBlockMarks : QTextBlockUserData {
     QVector<TWordSpan> marks;  // sorted by offset
 };
 
-// The paragraph's state (QTextBlock::userState): checked, or waiting for a check.
+// The paragraph's state (QTextBlock::userState): checked, with the word finder, or
+// waiting for a check.
 constexpr int kChecked = 0x5be11;
+constexpr int kSent = 0x5be12;
 constexpr int kUnchecked = -1;
 
-// Characters sent to the word finder at a time: small enough that applying a batch
-// stays well under a frame, large enough that the hand-over costs little.
-constexpr int kBatchChars = 16 * 1024;
+// Characters sent to the word finder at a time. A batch is handed over in one turn of the
+// event loop, so while the window is busy (a long document being laid out) the batches
+// grow as long as applying one stays well under a frame: new words cost a dictionary
+// look-up each, known ones next to nothing.
+constexpr int kMinBatchChars = 16 * 1024;
+constexpr int kMaxBatchChars = 1024 * 1024;
+constexpr int kBatchMs = 6;
 // Paragraphs looked at per batch while walking over checked ones.
 constexpr int kWalkBlocks = 20000;
 // Paragraphs of the visible range looked at per batch (a screen holds far fewer).
@@ -66,17 +73,32 @@ void clearMarks(QTextBlock b) {
 
 } // namespace
 
-// Lives on the spelling thread; sees only copies of paragraph text.
+// Lives on the spelling thread; sees only copies of paragraph text. Each distinct word of
+// a batch is handed back once, so the main thread asks about a word once per batch and
+// spends nothing per occurrence but an index look-up.
 class TWordEnumerator : public QObject {
 public:
     explicit TWordEnumerator(TLiveSpelling* owner) : owner_(owner) {}
     void Enumerate(quint64 generation, const QStringList& texts) {
-        QVector<QVector<TWordSpan>> words;
-        words.reserve(texts.size());
-        for (const QString& t : texts) words.append(FindWords(t));
+        TLiveSpelling::TFoundWords found;
+        found.spans.reserve(texts.size());
+        QHash<QStringView, int> ids;
+        for (const QString& t : texts) {
+            QVector<TWordSpan> spans = FindWords(t);
+            for (const TWordSpan& w : spans) {
+                const QStringView word = QStringView(t).mid(w.offset, w.length);
+                auto it = ids.constFind(word);
+                if (it == ids.cend()) {
+                    it = ids.insert(word, int(found.words.size()));
+                    found.words.append(word.toString());
+                }
+                found.ids.append(*it);
+            }
+            found.spans.append(std::move(spans));
+        }
         TLiveSpelling* owner = owner_;
         QMetaObject::invokeMethod(
-            owner, [owner, generation, words = std::move(words)] { owner->onWords(generation, words); },
+            owner, [owner, generation, found = std::move(found)]() mutable { owner->onWords(generation, std::move(found)); },
             Qt::QueuedConnection);
     }
 
@@ -84,7 +106,7 @@ private:
     TLiveSpelling* owner_;
 };
 
-TLiveSpelling::TLiveSpelling(QTextDocument* doc, QObject* parent) : QObject(parent), doc_(doc) {
+TLiveSpelling::TLiveSpelling(QTextDocument* doc, QObject* parent) : QObject(parent), doc_(doc), batchChars_(kMinBatchChars) {
     thread_ = new QThread(this);
     thread_->setObjectName(QStringLiteral("live spelling"));
     enumerator_ = new TWordEnumerator(this);
@@ -113,6 +135,8 @@ void TLiveSpelling::Stop() {
     active_ = false;
     ++generation_;
     inFlight_.clear();
+    found_ = {};
+    bad_.clear();
     edited_.clear();
     scanFrom_ = INT_MAX;
     bool had = false;
@@ -128,8 +152,11 @@ void TLiveSpelling::Recheck() {
     if (!active_) return;
     ++generation_;
     inFlight_.clear();
+    found_ = {};
+    bad_.clear();
     edited_.clear();
     verdicts_.clear();
+    batchChars_ = kMinBatchChars;  // the paragraphs on screen come back at once
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) b.setUserState(kUnchecked);
     scanFrom_ = 0;
     schedule();
@@ -216,30 +243,30 @@ void TLiveSpelling::sendBatch() {
     if (!active_ || !inFlight_.isEmpty()) return;
     QStringList texts;
     int chars = 0;
-    auto take = [&](const QTextBlock& b) {
-        if (b.userState() == kChecked) return;
-        for (const TSent& s : inFlight_)
-            if (s.position == b.position()) return;
+    const int batchChars = batchChars_;
+    auto take = [&](QTextBlock b) {
+        if (b.userState() == kChecked || b.userState() == kSent) return;
+        b.setUserState(kSent);
         inFlight_.append({b.position(), b.length(), b.revision()});
         texts.append(b.text());
         chars += b.length();
     };
     if (visibleTo_ >= visibleFrom_) {
         QTextBlock b = doc_->findBlock(visibleFrom_);
-        for (int walked = 0; b.isValid() && b.position() <= visibleTo_ && chars < kBatchChars && walked < kVisibleBlocks;
+        for (int walked = 0; b.isValid() && b.position() <= visibleTo_ && chars < batchChars && walked < kVisibleBlocks;
              b = b.next(), ++walked)
             take(b);
     }
-    while (!edited_.isEmpty() && chars < kBatchChars) {
+    while (!edited_.isEmpty() && chars < batchChars) {
         auto& r = edited_.front();
         QTextBlock b = doc_->findBlock(std::min(r.first, doc_->characterCount() - 1));
-        for (; b.isValid() && b.position() <= r.second && chars < kBatchChars; b = b.next()) take(b);
+        for (; b.isValid() && b.position() <= r.second && chars < batchChars; b = b.next()) take(b);
         if (b.isValid() && b.position() <= r.second) r.first = b.position();
         else edited_.removeFirst();
     }
-    if (scanFrom_ != INT_MAX && chars < kBatchChars) {
+    if (scanFrom_ != INT_MAX && chars < batchChars) {
         QTextBlock b = doc_->findBlock(std::min(scanFrom_, doc_->characterCount() - 1));
-        for (int walked = 0; b.isValid() && chars < kBatchChars && walked < kWalkBlocks; b = b.next(), ++walked) take(b);
+        for (int walked = 0; b.isValid() && chars < batchChars && walked < kWalkBlocks; b = b.next(), ++walked) take(b);
         scanFrom_ = b.isValid() ? b.position() : INT_MAX;
     }
     if (inFlight_.isEmpty()) {
@@ -261,25 +288,46 @@ bool TLiveSpelling::verdict(const QString& word) {
     return bad;
 }
 
-void TLiveSpelling::onWords(quint64 generation, QVector<QVector<TWordSpan>> words) {
+void TLiveSpelling::onWords(quint64 generation, TFoundWords found) {
     if (generation != generation_) return;
+    found_ = std::move(found);
+    bad_.clear();
+    bad_.reserve(found_.words.size());
+    applyWords(generation);
+}
+
+// Asks the check callback about the batch's new words for a slice of time at most (a
+// word not met before costs a dictionary look-up), then marks the batch's paragraphs.
+void TLiveSpelling::applyWords(quint64 generation) {
+    if (generation != generation_) return;
+    QElapsedTimer clock;
+    clock.start();
+    while (bad_.size() < found_.words.size()) {
+        bad_.append(verdict(found_.words[bad_.size()]));
+        if (clock.elapsed() >= kBatchMs && bad_.size() < found_.words.size()) {
+            batchChars_ = kMinBatchChars;
+            QMetaObject::invokeMethod(this, [this, generation] { applyWords(generation); }, Qt::QueuedConnection);
+            return;
+        }
+    }
     const QVector<TSent> sent = std::move(inFlight_);
     inFlight_.clear();
     int lo = INT_MAX, hi = -1;
-    for (int i = 0; i < sent.size() && i < words.size(); ++i) {
+    int next = 0;  // index of the paragraph's first word in found_.ids
+    for (int i = 0; i < sent.size() && i < found_.spans.size(); ++i) {
+        const QVector<TWordSpan>& spans = found_.spans[i];
+        const int first = next;
+        next += int(spans.size());
         const TSent& s = sent[i];
         if (s.position < 0) continue;
         QTextBlock block = doc_->findBlock(s.position);
         // the paragraph changed meanwhile: its new text is queued already
         if (!block.isValid() || block.position() != s.position || block.length() != s.length ||
-            block.revision() != s.revision || block.userState() == kChecked)
+            block.revision() != s.revision || block.userState() != kSent)
             continue;
-        const QString text = block.text();
         QVector<TWordSpan> marks;
-        for (const TWordSpan& w : words[i]) {
-            if (w.offset + w.length > text.size()) continue;
-            if (verdict(text.mid(w.offset, w.length))) marks.append(w);
-        }
+        for (int k = 0; k < spans.size(); ++k)
+            if (bad_[found_.ids[first + k]]) marks.append(spans[k]);
         const bool had = block.userData();
         if (marks.isEmpty()) {
             clearMarks(block);
@@ -294,8 +342,13 @@ void TLiveSpelling::onWords(quint64 generation, QVector<QVector<TWordSpan>> word
             hi = std::max(hi, s.position + s.length);
         }
     }
+    found_ = {};
+    bad_.clear();
+    if (clock.elapsed() < kBatchMs / 2) batchChars_ = std::min(kMaxBatchChars, batchChars_ * 4);
+    // the next batch goes at once: a turn of the event loop may be long while the window
+    // lays out a long document
+    sendBatch();
     if (hi >= lo) emit MarksChanged(lo, hi);
-    schedule();
 }
 
 QVector<TLiveSpelling::TMark> TLiveSpelling::Marks() const { return MarksIn(0, INT_MAX); }

@@ -1,14 +1,15 @@
 #pragma once
 // Live spelling on a rich document. The words of changed paragraphs are found on a
 // low-priority thread from copies of the paragraphs' text, a batch at a time (the
-// paragraphs on screen first); the words come back to the main thread and go to the
-// check callback there. A paragraph keeps its own marks (offsets within it), so the
-// work per word and per edit does not grow with the document. Marks move with the
-// text as the user edits around them; editing inside a marked word drops its mark
-// until the paragraph has been checked again.
+// paragraphs on screen first); each distinct word of a batch comes back to the main
+// thread once and goes to the check callback there. A paragraph keeps its own marks
+// (offsets within it), so the work per word and per edit does not grow with the
+// document. Marks move with the text as the user edits around them; editing inside a
+// marked word drops its mark until the paragraph has been checked again.
 #include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QTextCursor>
 #include <QVector>
 
@@ -89,7 +90,15 @@ private:
     void onContentsChange(int from, int removed, int added);
     void schedule();
     void sendBatch();
-    void onWords(quint64 generation, QVector<QVector<TWordSpan>> words);
+    // The words of a batch: each paragraph's spans, and for every span (all paragraphs
+    // in turn) the index of its word among the batch's distinct words.
+    struct TFoundWords {
+        QVector<QVector<TWordSpan>> spans;
+        QVector<int> ids;
+        QStringList words;
+    };
+    void onWords(quint64 generation, TFoundWords found);
+    void applyWords(quint64 generation);
     bool verdict(const QString& word);
 
     QTextDocument* doc_;
@@ -103,7 +112,10 @@ private:
     QVector<QPair<int, int>> edited_;
     int scanFrom_ = INT_MAX;
     QVector<TSent> inFlight_;  // the batch the word finder works on
+    TFoundWords found_;        // its words, back from the word finder
+    QVector<bool> bad_;        // the verdicts on found_.words so far
     bool sendQueued_ = false;
+    int batchChars_;  // characters sent to the word finder at a time
     QHash<QString, bool> verdicts_;
     QThread* thread_ = nullptr;
     TWordEnumerator* enumerator_ = nullptr;

@@ -116,7 +116,7 @@ TSpellChecker::TSpellChecker(const std::vector<TMainDictionary>& dictionaries, c
 
 TSpellChecker::~TSpellChecker() = default;
 
-std::unique_ptr<TSpellChecker> TSpellChecker::CreateDefault() {
+std::function<std::unique_ptr<TSpellChecker>()> TSpellChecker::DefaultLoader() {
     const QStringList folders = DefaultDictionaryFolders();
     std::vector<TMainDictionary> dicts;
     for (const char* name : {"ru_RU", "en_US"}) {
@@ -125,10 +125,13 @@ std::unique_ptr<TSpellChecker> TSpellChecker::CreateDefault() {
     }
     const QString folder = DictionaryFolder();
     const QString config = QLatin1String(kConfigurationName);
-    return std::make_unique<TSpellChecker>(dicts, QDir(folder).filePath(config + QLatin1String(".adu")),
-                                           QDir(folder).filePath(config + QLatin1String("_sp.adl")),
-                                           ReadSpellOptions());
+    return [dicts, personal = QDir(folder).filePath(config + QLatin1String(".adu")),
+            learned = QDir(folder).filePath(config + QLatin1String("_sp.adl")), options = ReadSpellOptions()] {
+        return std::make_unique<TSpellChecker>(dicts, personal, learned, options);
+    };
 }
+
+std::unique_ptr<TSpellChecker> TSpellChecker::CreateDefault() { return DefaultLoader()(); }
 
 bool TSpellChecker::knownToMain(const QString& word) const {
     for (const auto& d : dictionaries_) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     // Russian and American English from the default folders; the personal dictionary
     // "Dictionary\All_User.adu", learned replacements "Dictionary\All_User_sp.adl".
     static std::unique_ptr<TSpellChecker> CreateDefault();
+    // CreateDefault in two steps: the files are found on the calling thread, the loader
+    // reads them (the slow part: a large dictionary takes a good part of a second) on any.
+    static std::function<std::unique_ptr<TSpellChecker>()> DefaultLoader();
 
     int DictionaryCount() const { return static_cast<int>(dictionaries_.size()); }
     bool IsAccepted(const QString& word) const override;

@@ -347,7 +347,8 @@ TEST_F(DocumentsWindow, NewDocumentsAndReadOnlyCaption) {
     EXPECT_EQ(form->RzStatusPane7->text(), QStringLiteral("RTF"));
     EXPECT_FALSE(form->DocumentModified());
     // A command of another area, reached by its name, follows the mode.
-    auto* ansi = new vcl::TMenuItem(form.get(), QStringLiteral("CustomItem37"));
+    auto* ansi = form->findChild<vcl::TMenuItem*>(QStringLiteral("CustomItem37"));
+    if (!ansi) ansi = new vcl::TMenuItem(form.get(), QStringLiteral("CustomItem37"));
     form->Button86Click(nullptr);
     EXPECT_TRUE(ansi->Enabled());
     form->Button49Click(nullptr);

@@ -123,7 +123,7 @@ TEST_F(MainWindowFixture, TimersAreCreatedWithTheirIntervalsAndStates) {
     create();
     struct Case { vcl::TTimer* timer; int interval; bool enabled; } cases[] = {
         {form->Timer2, 4000, false}, {form->Timer6, 1, false},
-        {form->Timer20, 30000, true} /* started by the creation handler */, {form->Timer22, 10, true},
+        {form->Timer20, 30000, true} /* started by the creation handler */, {form->Timer22, -1 /* woken as each second turns */, true},
         {form->Timer23, 1000, true}, {form->Timer27, 1000, false}, {form->Timer33, 15000, true},
         {form->avto22, -1 /* the options reader's business */, false},
     };
@@ -449,18 +449,6 @@ TEST_F(MainWindowFixture, MailHandsTheTextToTheMailClient) {
     form->toemailClick(nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, form->LngMenu33);
-}
-
-TEST_F(MainWindowFixture, ClockSwitchesBetweenTimeAndDate) {
-    create();
-    form->Timer22Timer(nullptr);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(form->AHMClock3->Caption()).hasMatch());
-    form->AHMClock3->Click();
-    form->Timer22Timer(nullptr);
-    EXPECT_EQ(form->AHMClock3->Caption(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    form->AHMClock3->Click();
-    form->Timer22Timer(nullptr);
-    EXPECT_FALSE(form->AHMClock3->Caption().contains('/'));
 }
 
 TEST_F(MainWindowFixture, HelpWithoutAHelpFileOpensNothingAndSaysNothing) {

@@ -370,3 +370,46 @@ TEST_F(SpellingFixture, MisspellingAtCaretAndRemovingMarks) {
     QApplication::processEvents();
     EXPECT_TRUE(spelling->Marks().isEmpty());
 }
+
+// The paragraphs on screen are checked before the rest of a long document, wherever the
+// user has scrolled to; in the end every paragraph is checked and each word asked about once.
+TEST(LiveSpellingOrder, TheScreenFirstThenTheWholeDocument) {
+    // a word of its own for each paragraph (words with digits are not spelled)
+    const auto tag = [](int n) {
+        QString word = QStringLiteral("w");
+        for (; n > 0 || word.size() == 1; n /= 26) word += QChar(u'a' + n % 26);
+        return word;
+    };
+    auto doc = std::make_unique<TRichDocument>();
+    QString text;
+    const int paragraphs = 6000;
+    for (int i = 0; i < paragraphs; ++i) {
+        const bool bad = i == 0 || i == paragraphs / 2 || i == paragraphs - 1;
+        text += tag(i) + QStringLiteral(" alpha beta gamma ") + (bad ? QStringLiteral("badword\n") : QStringLiteral("delta\n"));
+    }
+    text.chop(1);
+    QTextCursor(doc->Document()).insertText(text);
+    TPageEditor editor(doc.get());
+    editor.resize(900, 700);
+    editor.show();
+    ASSERT_TRUE(WaitFor([&] { return editor.Layout()->Complete(); }));
+    // the user is at the end of the document when its spelling starts
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
+    editor.viewport()->repaint();
+    TLiveSpelling* spelling = editor.LiveSpelling();
+    QStringList asked;
+    spelling->SetCheck([&](const QString& word) {
+        asked << word;
+        return word == u"badword";
+    });
+    spelling->Start();
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    const auto at = [&](int paragraph) { return asked.indexOf(tag(paragraph)); };
+    ASSERT_GE(at(paragraphs - 1), 0);
+    ASSERT_GE(at(paragraphs / 2), 0);
+    EXPECT_LT(at(paragraphs - 1), at(paragraphs / 2));
+    EXPECT_EQ(asked.size(), paragraphs + 5);  // the paragraph's own word, alpha ... delta and badword once
+    QStringList marked;
+    for (const auto& m : spelling->Marks()) marked << QString::number(doc->Document()->findBlock(m.start).blockNumber());
+    EXPECT_EQ(marked, QStringList({"0", QString::number(paragraphs / 2), QString::number(paragraphs - 1)}));
+}

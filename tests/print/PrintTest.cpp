@@ -161,8 +161,21 @@ TEST_F(PrintWindow, QuickPrintAsksFirstWhenTheOptionIsOn) {
 
 TEST_F(PrintWindow, PrintMarginsComeFromTheOptionsAndAreZeroWithoutThem) {
     type(QStringLiteral("Margins"));
+    // The first start wrote the default options, margins among them.
     form->RVPrint1->FormatPages(*form->rve_2);
     auto f = form->RVPrint1->Layout()->Format();
+    EXPECT_EQ(f.leftMm, 20);
+    EXPECT_EQ(f.topMm, 26);
+    EXPECT_EQ(f.rightMm, 20);
+    EXPECT_EQ(f.bottomMm, 25);
+    {
+        win::TIniFile ini = options::OpenOptions();
+        for (const char* side : {"Left", "Top", "Right", "Bottom"})
+            ini.DeleteKey(QStringLiteral("LangSpilling"), QStringLiteral("AHMPageSetupDialog1.Margins") + QLatin1String(side));
+    }
+    form->ttttttClick(nullptr);
+    form->RVPrint1->FormatPages(*form->rve_2);
+    f = form->RVPrint1->Layout()->Format();
     EXPECT_EQ(f.leftMm, 0);
     EXPECT_EQ(f.topMm, 0);
     EXPECT_EQ(f.rightMm, 0);

@@ -157,7 +157,7 @@ void Journey::Idle(int ms) {
     } while (clock.elapsed() < ms);
 }
 
-QAction* Journey::reachableAction(const QString& objectName) const {
+QAction* Journey::reachableAction(const QString& objectName, bool enabled) const {
     QObject* o = form_->findChild<QObject*>(objectName);
     if (!o) {
         ADD_FAILURE() << "no command named " << objectName.toStdString() << " in the window";
@@ -205,7 +205,7 @@ QAction* Journey::reachableAction(const QString& objectName) const {
                       << "\") cannot be reached from the window's menus or tool bars";
         return nullptr;
     }
-    if (!chosen->isEnabled() || (asAction && !asAction->Enabled())) {
+    if (enabled && (!chosen->isEnabled() || (asAction && !asAction->Enabled()))) {
         ADD_FAILURE() << objectName.toStdString() << " (\"" << own->text().toStdString() << "\") is disabled";
         return nullptr;
     }
@@ -218,6 +218,21 @@ void Journey::Menu(const QString& objectName) {
         a->trigger();
         Idle();
     }
+}
+
+bool Journey::Enabled(const QString& objectName) const {
+    if (!form_) {
+        ADD_FAILURE() << "the window is not running";
+        return false;
+    }
+    QObject* o = form_->findChild<QObject*>(objectName);
+    if (qobject_cast<vcl::TMenuItem*>(o) || qobject_cast<vcl::TAction*>(o) || qobject_cast<QAction*>(o)) {
+        QAction* a = reachableAction(objectName, false);
+        return a && a->isEnabled();
+    }
+    QWidget* w = Widget(objectName);
+    if (!w) ADD_FAILURE() << "no visible control named " << objectName.toStdString();
+    return w && w->isEnabled();
 }
 
 QWidget* Journey::Widget(const QString& objectName) const {

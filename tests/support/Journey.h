@@ -43,6 +43,10 @@ public:
     // A menu item or action by object name, triggered as a click does. Fails the test when
     // it is disabled, hidden or not reachable from the window's menus and tool bars.
     void Menu(const QString& objectName);
+    // Whether the user finds a menu item, action or control enabled: a menu item or action
+    // reachable from the window's menus and tool bars, or a visible widget, by object name.
+    // Fails the test when there is no such thing to see.
+    bool Enabled(const QString& objectName) const;
     // A visible, enabled widget by object name, clicked with the mouse.
     void Click(const QString& objectName);
     void DoubleClick(const QString& objectName);
@@ -83,7 +87,9 @@ private:
     // The visible, enabled widget of that name; fails the test and answers null otherwise.
     QWidget* usable(const QString& objectName) const;
     void activate();
-    QAction* reachableAction(const QString& objectName) const;
+    // The action a click on objectName triggers; null (and the test failed) when it cannot
+    // be reached, or is disabled while `enabled` is asked for.
+    QAction* reachableAction(const QString& objectName, bool enabled = true) const;
     void watch();
     QTemporaryDir root_;
     std::unique_ptr<TMainForm> form_;

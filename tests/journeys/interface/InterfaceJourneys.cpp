@@ -391,3 +391,24 @@ TEST(ContextMenu, ThePageMenuShowsTheTextToolsOnlyWithTheExtendedMenuOption) {
         j.Exit();
     }
 }
+
+TEST(Clock, ShowsTheTimeGoingOnAndAClickSwitchesToTheDateAndBack) {
+    Journey j;
+    j.Start();
+    auto* clock = qobject_cast<QLabel*>(j.Widget(QStringLiteral("AHMClock3")));
+    ASSERT_TRUE(clock);
+    const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    const QString first = clock->text();
+    EXPECT_TRUE(time.match(first).hasMatch()) << first.toStdString();
+    // the seconds go on by themselves
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock->text() != first; }, 2500)) << first.toStdString();
+    EXPECT_TRUE(time.match(clock->text()).hasMatch());
+
+    // a click shows the date at once, the next one the time again
+    j.Click(QStringLiteral("AHMClock3"));
+    EXPECT_EQ(clock->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    j.Idle();
+    j.Click(QStringLiteral("AHMClock3"));
+    EXPECT_TRUE(time.match(clock->text()).hasMatch()) << clock->text().toStdString();
+    j.Exit();
+}

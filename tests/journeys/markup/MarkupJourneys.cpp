@@ -27,6 +27,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::Journey;
 
 namespace {
@@ -202,6 +204,59 @@ TEST(TextMenu, WordCountAndStatisticsCountTheVisibleText) {
         EXPECT_EQ(words, QStringLiteral("4 слов.")) << modeName(mode);
         if (mode == Mode::Markup) {
             EXPECT_EQ(lines, QStringLiteral("всего строк: 2"));
+        }
+    }
+    exitDiscarding(j);
+}
+
+// The word-count pane after each kind of edit of a longer document, at its end, in its
+// middle and at its start, against the words of the text the editor shows.
+TEST(TextMenu, WordCountPaneFollowsEveryEditOfALongDocument) {
+    const auto shown = [](Journey& j) {
+        j.Idle(100);  // a long count goes on from the event loop
+        const auto* pane = qobject_cast<QLabel*>(j.Widget(QStringLiteral("RzStatusPane11")));
+        return pane ? pane->text() : QString();
+    };
+    const auto expected = [](Journey& j) {
+        const QStringList words = j.Text().split(QRegularExpression(QStringLiteral("[ \t\r\n]+")), Qt::SkipEmptyParts);
+        return QStringLiteral("Число слов: ") + QString::number(words.size());
+    };
+    QString longText;
+    for (int i = 0; i < 4000; ++i) longText += QStringLiteral("line %1 of the long text, слово\r\n").arg(i);
+    Journey j;
+    j.Start();
+    for (Mode mode : {Mode::Rich, Mode::Markup}) {
+        openWith(j, mode, longText, QStringLiteral("long"));
+        EXPECT_EQ(shown(j), QStringLiteral("Число слов: 28000")) << modeName(mode);
+        const struct Step {
+            const char* what;
+            std::function<void()> act;
+        } steps[] = {
+            {"typing at the end", [&] { j.Key(QKeySequence(Qt::CTRL | Qt::Key_End)); j.Type(QStringLiteral(" two more")); }},
+            {"a new paragraph", [&] { j.Key(QKeySequence(Qt::Key_Return)); j.Type(QStringLiteral("fresh words")); }},
+            {"deleting back", [&] { for (int i = 0; i < 6; ++i) j.Key(QKeySequence(Qt::Key_Backspace)); }},
+            {"joining paragraphs", [&] { j.Key(QKeySequence(Qt::Key_Home)); j.Key(QKeySequence(Qt::Key_Backspace)); }},
+            {"typing in the middle", [&] {
+                 j.Key(QKeySequence(Qt::CTRL | Qt::Key_Home));
+                 for (int i = 0; i < 30; ++i) j.Key(QKeySequence(Qt::Key_Down));
+                 j.Type(QStringLiteral("in the middle "));
+             }},
+            {"deleting forward at the start", [&] {
+                 j.Key(QKeySequence(Qt::CTRL | Qt::Key_Home));
+                 for (int i = 0; i < 5; ++i) j.Key(QKeySequence(Qt::Key_Delete));
+             }},
+            {"pasting lines", [&] {
+                 QApplication::clipboard()->setText(QStringLiteral("pasted one\r\npasted two three\r\n"));
+                 j.Key(QKeySequence::Paste);
+             }},
+            {"undoing the paste", [&] { j.Key(QKeySequence::Undo); }},
+            {"undoing more", [&] { j.Key(QKeySequence::Undo); j.Key(QKeySequence::Undo); }},
+        };
+        for (const Step& step : steps) {
+            const QString before = j.Text();
+            step.act();
+            EXPECT_NE(j.Text(), before) << step.what << " in " << modeName(mode);
+            EXPECT_EQ(shown(j), expected(j)) << step.what << " in " << modeName(mode);
         }
     }
     exitDiscarding(j);

@@ -1,5 +1,5 @@
 // The tools around the editor, reached from the main window's menus: calendar, calculator,
-// error report, and the printed page.
+// error report, new-page wizard.
 #include "Journey.h"
 
 #include "text/Cp1251.h"
