@@ -55,13 +55,15 @@ TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
         });
     });
     connect(layout_, &TPageLayout::PagesAdded, this, [this] {
-        // the pages on screen stay as they are: only the scroll range and the count change,
-        // unless the new pages come into view
-        updateScrollBars();
-        const int first = std::max(0, layout_->PageCount() - 3);
-        const double top = paged() ? PaperRect(first).top() : LayoutToViewport(QPointF(0, layout_->Page(first).top), first).y();
-        if (top <= viewport()->height()) viewport()->update();
-        checkEvents();
+        // Shown ten times a second while the pages are cut, not after every slice: a
+        // repaint of the scroll bar and the panes costs as much as a slice.
+        if (layout_->Complete()) addedPages_.stop();
+        else if (addedPages_.isActive()) return;
+        else if (pagesShown_.isValid() && pagesShown_.elapsed() < kAddedPagesMs) {
+            addedPages_.start(kAddedPagesMs - int(pagesShown_.elapsed()), this);
+            return;
+        }
+        showAddedPages();
     });
     connect(doc_->Document(), &QTextDocument::contentsChanged, this, &TPageEditor::Changed);
     connect(doc_, &TRichDocument::UpdateStateChanged, this, [this](bool updating) {
@@ -491,7 +493,20 @@ void TPageEditor::restartBlink() {
     if (hasFocus()) blink_.start(kCaretBlinkMs, this);
 }
 
+void TPageEditor::showAddedPages() {
+    addedPages_.stop();
+    pagesShown_.start();
+    // the pages on screen stay as they are: only the scroll range and the count change,
+    // unless the new pages come into view
+    updateScrollBars();
+    const int first = std::max(0, layout_->PageCount() - 3);
+    const double top = paged() ? PaperRect(first).top() : LayoutToViewport(QPointF(0, layout_->Page(first).top), first).y();
+    if (top <= viewport()->height()) viewport()->update();
+    checkEvents();
+}
+
 void TPageEditor::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == addedPages_.timerId()) return showAddedPages();
     if (e->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(e);
     caretOn_ = !caretOn_;
     viewport()->update(CaretRect().toAlignedRect().adjusted(-1, -1, 1, 1));

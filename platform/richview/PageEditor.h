@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QTextCharFormat>
 
 namespace richview {
@@ -149,6 +150,8 @@ private:
     void setCaret(const QTextCursor& c);
     void afterEdit();
     void checkEvents();
+    // Pages added by the background cutting: scroll range, count, and a repaint when in sight.
+    void showAddedPages();
     // Under the misspelled words of [from, to), the painter in layout coordinates.
     void paintSpellMarks(QPainter& p, int from, int to) const;
     void restartBlink();
@@ -178,6 +181,9 @@ private:
     int lastPageCount_ = -1;
     QTextCharFormat lastFormat_;
     bool eventsQueued_ = false;
+    static constexpr int kAddedPagesMs = 100;
+    QBasicTimer addedPages_;
+    QElapsedTimer pagesShown_;
 };
 
 } // namespace richview
