@@ -181,9 +181,7 @@ void TWeb::buildWindow() {
         rows_[i].button->OnClick = [this, row](QObject*) { ColourButtonClick(row); };
         rows_[i].field->OnChange = [this, row](QObject*) { ColourFieldChange(row); };
         rows_[i].preview->OnClick = [this, row](QObject*) { PreviewClick(row); };
-        rows_[i].preview->OnMouseUp = [this, i](QObject*, vcl::TMouseButton button, vcl::TShiftState, int, int) {
-            if (button == vcl::mbLeft) rows_[i].preview->Click();
-        };
+        rows_[i].preview->ClickOnLeftRelease();
     }
 
     ExecuteSaveDialog = [this](QString& fileName) {

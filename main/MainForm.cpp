@@ -264,9 +264,7 @@ void TMainForm::createControls() {
     AHMClock3->Widget()->setStyleSheet(QStringLiteral("background: black; color: white; padding: 0 4px;"));
     AHMClock3->Widget()->setCursor(Qt::PointingHandCursor);
     AHMClock3->OnClick = [this](QObject* s) { AHMClock3Click(s); };
-    AHMClock3->OnMouseUp = [this](QObject*, vcl::TMouseButton b, vcl::TShiftState, int, int) {
-        if (b == vcl::mbLeft) AHMClock3->Click();
-    };
+    AHMClock3->ClickOnLeftRelease();
     RzProgressBar = new QProgressBar(this);
     RzProgressBar->setObjectName(QStringLiteral("RzProgressBar"));
     RzProgressBar->setMaximumWidth(160);

@@ -266,9 +266,7 @@ void TMainForm::createLayoutArea() {
             else if (auto* m = qobject_cast<vcl::TMenuItem*>(o)) m->Click();
             else if (auto* c = qobject_cast<vcl::TControl*>(o)) c->Click();
         };
-        link->OnMouseUp = [link](QObject*, vcl::TMouseButton b, vcl::TShiftState, int, int) {
-            if (b == vcl::mbLeft) link->Click();
-        };
+        link->ClickOnLeftRelease();
         MainSectionLinks[i] = link;
         setLinkHover(link, false);
         mainLayout->addWidget(link->Widget());
@@ -291,9 +289,7 @@ void TMainForm::createLayoutArea() {
         link->Widget()->setCursor(Qt::PointingHandCursor);
         link->Widget()->setStyleSheet(linkStyle(true));
         link->OnClick = [address](QObject*) { win::Shell().OpenDocument(address); };
-        link->OnMouseUp = [link](QObject*, vcl::TMouseButton b, vcl::TShiftState, int, int) {
-            if (b == vcl::mbLeft) link->Click();
-        };
+        link->ClickOnLeftRelease();
         internetLayout->addWidget(link->Widget());
         return link;
     };

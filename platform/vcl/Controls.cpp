@@ -84,6 +84,12 @@ void TControl::Click() {
     if (OnClick) OnClick(this);
 }
 
+void TControl::ClickOnLeftRelease() {
+    OnMouseUp = [this](QObject*, TMouseButton button, TShiftState, int, int) {
+        if (button == mbLeft) Click();
+    };
+}
+
 void TControl::Changed() {
     if (OnChange) OnChange(this);
 }

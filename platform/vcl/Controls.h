@@ -63,6 +63,9 @@ public:
     // Runs the click handler. From code its exceptions reach the caller; a click on the
     // widget runs it through the dispatcher.
     virtual void Click();
+    // For a widget with no click of its own (a label, a panel): a left button released on
+    // it runs Click.
+    void ClickOnLeftRelease();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnChange;
