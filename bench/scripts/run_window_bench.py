@@ -10,7 +10,7 @@ program, ours included, is started on the document from its command line under o
 Xvfb server; the time until its processor use settles (no tick for half a second) and
 its peak memory are read from /proc, and its idle processor ticks over 10 s after that.
 LibreOffice Writer converts the RTF headless (the time and memory of the whole process).
-The window benchmark's own figures (first page painted, ready, typing at the end) come
+The window benchmark's own figures (first page painted, ready, typing at the end and start) come
 from inside our window and are printed as they are."""
 import json
 import os
@@ -130,7 +130,7 @@ def main():
         for key, b in inside.items():
             counters = {k: v for k, v in b.items() if k in (
                 "first_page_s", "ready_s", "key_while_loading_ms", "longest_wait_ms", "pages", "rss_mb", "peak_rss_mb",
-                "ticks_10s", "mean_ms", "worst_ms")}
+                "ticks_10s", "mean_ms", "worst_ms", "pages_done_s", "spelling_done_s")}
             print(f"  {key:32s} " + " ".join(f"{k}={v:.3g}" for k, v in counters.items()))
 
         # every editor from outside, the same way

@@ -98,14 +98,20 @@ TMainForm& window() {
     return *form;
 }
 
-bool settled() {
+// When the pages were all cut and the spelling was done, in seconds from the open.
+double pagesDone = -1, spellingDone = -1;
+
+bool settled(const QElapsedTimer& since) {
     richview::TPageEditor* e = form->rve_2;
+    if (pagesDone < 0 && e->Layout()->Complete()) pagesDone = since.elapsed() / 1000.0;
+    if (spellingDone < 0 && !e->LiveSpelling()->Busy()) spellingDone = since.elapsed() / 1000.0;
     return e->Layout()->Complete() && !e->LiveSpelling()->Busy();
 }
 
 // Waits for the window to finish its background work; seconds taken, -1 when it did not.
 double waitSettled(const QElapsedTimer& since, int limitMs) {
-    if (!pumpUntil(settled, std::max<int>(0, limitMs - int(since.elapsed())), 10)) return -1;
+    pagesDone = spellingDone = -1;
+    if (!pumpUntil([&] { return settled(since); }, std::max<int>(0, limitMs - int(since.elapsed())), 10)) return -1;
     return since.elapsed() / 1000.0;
 }
 
@@ -176,6 +182,8 @@ void Open(benchmark::State& state, const QString& path) {
         state.counters["key_while_loading_ms"] = key;
         state.counters["longest_wait_ms"] = double(longestWait);
         state.counters["ready_s"] = ready;
+        state.counters["pages_done_s"] = pagesDone;
+        state.counters["spelling_done_s"] = spellingDone;
         state.counters["pages"] = w.rve_2->PageCount();
         state.counters["marks"] = w.rve_2->LiveSpelling()->Marks().size();
         state.counters["rss_mb"] = memoryKb("VmRSS:") / 1024.0;
@@ -199,9 +207,11 @@ void Idle(benchmark::State& state) {
     }
 }
 
-void TypeAtEnd(benchmark::State& state) {
+// Keys typed at the end of the document, or at its start, where everything after the
+// caret moves down with each line the paragraph gains.
+void TypeAt(benchmark::State& state, bool end) {
     window();
-    sendKey(form->rve_2, Qt::Key_End, Qt::ControlModifier);
+    sendKey(form->rve_2, end ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
     pump(500);
     double worst = 0, sum = 0;
     int keys = 0;
@@ -229,7 +239,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("OpenFirstPage/" + n).c_str(), [path](benchmark::State& s) { Open(s, path); })
             ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("IdleCpu/" + n).c_str(), Idle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("TypeAtEnd/" + n).c_str(), TypeAtEnd)
+        benchmark::RegisterBenchmark(("TypeAtEnd/" + n).c_str(), [](benchmark::State& s) { TypeAt(s, true); })
+            ->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("TypeAtStart/" + n).c_str(), [](benchmark::State& s) { TypeAt(s, false); })
             ->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

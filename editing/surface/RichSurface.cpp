@@ -2,6 +2,7 @@
 
 #include "editing/texttools/core/NumberText.h"
 #include "editing/texttools/core/RunRewrite.h"
+#include "richview/FlowLayout.h"
 #include "richview/PageEditor.h"
 #include "richview/RichDocument.h"
 
@@ -15,8 +16,14 @@ namespace {
 int caretLineOf(const QTextCursor& caret) {
     int line = 0;
     const QTextBlock caretBlock = caret.block();
-    for (QTextBlock b = caret.document()->begin(); b.isValid() && b != caretBlock; b = b.next())
-        line += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
+    if (const auto* flow = qobject_cast<const richview::TFlowLayout*>(caret.document()->documentLayout())) {
+        // the lines of plain paragraphs are known without laying each one out
+        for (int n = 0; n < caretBlock.blockNumber(); ++n) line += std::max<int>(1, int(flow->Lines(n).size()));
+    } else {
+        for (QTextBlock b = caret.document()->begin(); b.isValid() && b != caretBlock; b = b.next())
+            line += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
+    }
+    caret.document()->documentLayout()->blockBoundingRect(caretBlock);  // lays the caret's paragraph out
     const QTextLayout* layout = caretBlock.layout();
     if (layout && layout->lineCount() > 0) {
         const QTextLine current = layout->lineForTextPosition(caret.positionInBlock());

@@ -1,5 +1,7 @@
 #include "PageLayout.h"
 
+#include "FlowLayout.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -9,6 +11,7 @@
 #include <QTextTable>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,10 +85,44 @@ QRectF TPageFormat::ContentRectPx() const { return QRectF(QPointF(0, 0), PaperSi
 // --- layout -------------------------------------------------------------------------
 
 TPageLayout::TPageLayout(QTextDocument* doc, QObject* parent) : QObject(parent), doc_(doc) {
-    doc_->documentLayout()->setPaintDevice(layoutDevice());
-    doc_->documentLayout()->installEventFilter(this);
+    useLayout(TFlowLayout::IsFlat(doc_));
     connect(doc_, &QTextDocument::contentsChange, this, &TPageLayout::onContentsChange);
     applyWidth();
+}
+
+TFlowLayout* TPageLayout::flow() const { return qobject_cast<TFlowLayout*>(doc_->documentLayout()); }
+
+void TPageLayout::useLayout(bool flowLayout) {
+    {
+        // the text is the same: the document's listeners hear nothing of it
+        const QSignalBlocker quiet(doc_);
+        // without one of ours, the document makes its own on demand
+        doc_->setDocumentLayout(flowLayout ? new TFlowLayout(doc_) : nullptr);
+    }
+    QAbstractTextDocumentLayout* lay = doc_->documentLayout();
+    lay->setPaintDevice(layoutDevice());
+    if (auto* f = qobject_cast<TFlowLayout*>(lay)) {
+        connect(f, &TFlowLayout::LinesReady, this, [this] {
+            if (!complete_) scheduleMore();
+        });
+    } else {
+        lay->installEventFilter(this);
+    }
+    // laid out anew before the pages are cut: the document's own layout laid out what it
+    // was given before it had its device, and may be in the middle of an edit now
+    relayout_ = !flowLayout;
+    dirtyFrom_ = 0;
+    changes_ = 2;
+}
+
+void TPageLayout::chooseLayout(int from, int added) {
+    // Plain paragraphs take the lighter layout; a table, a picture, a list or spaced
+    // paragraphs take the text document's own, and a whole new plain text the lighter again.
+    if (flow()) {
+        if (!TFlowLayout::IsFlat(doc_, from, from + added)) useLayout(false);
+    } else if (from == 0 && added >= doc_->characterCount() - 1 && TFlowLayout::IsFlat(doc_)) {
+        useLayout(true);
+    }
 }
 
 TPageLayout::~TPageLayout() = default;
@@ -94,7 +131,8 @@ bool TPageLayout::eventFilter(QObject* watched, QEvent* event) {
     // While pages are cut in the background, the slices lay the text out a page or two at a
     // time; the text layout's own timer would lay out steps of up to 200,000 characters at
     // once and hold the window that long. Once the pages are cut it runs as ever.
-    if (event->type() == QEvent::Timer && background_ && !complete_ && watched == doc_->documentLayout()) return true;
+    if (event->type() == QEvent::Timer && background_ && !complete_ && watched == doc_->documentLayout() && !flow())
+        return true;
     return QObject::eventFilter(watched, event);
 }
 
@@ -129,9 +167,10 @@ void TPageLayout::Invalidate() {
 
 void TPageLayout::onContentsChange(int from, int removed, int added) {
     if (inPagination_) return;
+    chooseLayout(from, added);
     // an edit stops the text layout's own step-by-step run over the rest of a long
     // document: it is started again (from the top) before the pages are cut on
-    if (!complete_) relayout_ = true;
+    if (!complete_ && !flow()) relayout_ = true;
     dirtyFrom_ = std::min(dirtyFrom_, from);
     ++changes_;
     changeEnd_ = from + added;
@@ -177,8 +216,17 @@ void TPageLayout::ensurePaginated() const {
 
 void TPageLayout::paginateTo(int position, double y) const {
     ensurePaginated();
+    const int before = int(pages_.size());
     while (!complete_ && (pages_.isEmpty() || pages_.back().end <= position || pages_.back().bottom <= y))
         paginateFrom(int(pages_.size()), position, false);
+    // pages cut here for a caller rather than in the background are announced all the same
+    if (background_ && int(pages_.size()) > before && !addedQueued_) {
+        addedQueued_ = true;
+        QTimer::singleShot(0, const_cast<TPageLayout*>(this), [this] {
+            addedQueued_ = false;
+            emit const_cast<TPageLayout*>(this)->PagesAdded();
+        });
+    }
 }
 
 void TPageLayout::scheduleMore() const {
@@ -199,6 +247,8 @@ void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) con
     auto* self = const_cast<TPageLayout*>(this);
     self->inPagination_ = true;
     QAbstractTextDocumentLayout* lay = doc_->documentLayout();
+    const TFlowLayout* lines = flow();
+    bool waitForLines = false;
     const double pageHeight = format_.ContentRectPx().height();
     const int docEnd = doc_->characterCount() - 1;
     // A long document is cut into pages a slice at a time, laying it out as it goes:
@@ -206,9 +256,14 @@ void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) con
     QElapsedTimer clock;
     clock.start();
     const int firstNew = pageIndex;
-    auto enough = [&](const QTextBlock& block) {
+    auto enough = [&](const QTextBlock& block, int number) {
         if (int(pages_.size()) <= firstNew) return false;  // at least one page a slice
         if (!timed) return block.position() > untilPosition;
+        if (lines) {
+            // lines still being broken on the other threads are waited for, not broken here
+            waitForLines = !lines->IsLaidOut(number) && lines->Busy();
+            return waitForLines || clock.elapsed() >= kSliceMs;
+        }
         // text not laid out yet costs a layout step of a page or two: begun only early in a slice
         const bool laidOut = block.layout() && block.layout()->lineCount() > 0;
         return clock.elapsed() >= (laidOut ? kSliceMs : kSliceMs / 3);
@@ -260,10 +315,11 @@ void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) con
     };
 
     QTextBlock block = doc_->findBlock(cur.first);
+    int number = block.blockNumber();
     bool done = false;
     bool stopped = false;
     while (block.isValid() && !done) {
-        if (enough(block)) {
+        if (enough(block, number)) {
             stopped = true;
             break;
         }
@@ -292,6 +348,20 @@ void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) con
                 done = place(box.top(), box.bottom(), frame->firstPosition() - 1, false);
             }
             block = doc_->findBlock(frame->lastPosition() + 1);
+            number = block.blockNumber();
+            continue;
+        }
+        if (lines) {
+            const double top = lines->BlockTop(number);
+            const double bottom = top + lines->BlockHeight(number);
+            const std::vector<TFlowLayout::TLine>& in = lines->Lines(number);
+            const int position = block.position();
+            for (std::size_t i = 0; i < in.size() && !done; ++i) {
+                const double lineBottom = i + 1 < in.size() ? top + in[i + 1].top : bottom;
+                done = place(top + in[i].top, lineBottom, position + in[i].start, false);
+            }
+            block = block.next();
+            ++number;
             continue;
         }
         const QRectF br = lay->blockBoundingRect(block);
@@ -309,6 +379,7 @@ void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) con
             done = place(top, bottom, block.position() + line.textStart(), forced && i == 0);
         }
         block = block.next();
+        ++number;
     }
     if (!done && !stopped) {
         cur.end = docEnd;
@@ -317,7 +388,7 @@ void TPageLayout::paginateFrom(int pageIndex, int untilPosition, bool timed) con
     }
     complete_ = !stopped;
     self->inPagination_ = false;
-    if (stopped) scheduleMore();
+    if (stopped && !waitForLines) scheduleMore();
 }
 
 int TPageLayout::PageCount() const {
@@ -383,6 +454,10 @@ QRectF TPageLayout::CursorRect(int position) const {
 }
 
 int TPageLayout::BlockStartAtY(double y, int fromPosition) const {
+    if (const TFlowLayout* lines = flow()) {
+        const int from = doc_->findBlock(std::clamp(fromPosition, 0, doc_->characterCount() - 1)).blockNumber();
+        return doc_->findBlockByNumber(std::max(from, lines->BlockAtY(y))).position();
+    }
     QAbstractTextDocumentLayout* lay = doc_->documentLayout();
     const auto top = [&](int number) { return lay->blockBoundingRect(doc_->findBlockByNumber(number)).top(); };
     // galloping from the hint, then halving: the document is laid out no further than
@@ -409,9 +484,10 @@ int TPageLayout::BlockStartAtY(double y, int fromPosition) const {
 QVector<QRectF> TPageLayout::TextRects(int start, int end) const {
     QVector<QRectF> out;
     const QTextBlock block = doc_->findBlock(start);
-    QTextLayout* tl = block.isValid() ? block.layout() : nullptr;
+    if (!block.isValid()) return out;
+    const QRectF br = doc_->documentLayout()->blockBoundingRect(block);  // lays the paragraph out
+    QTextLayout* tl = block.layout();
     if (!tl || tl->lineCount() == 0) return out;
-    const QRectF br = doc_->documentLayout()->blockBoundingRect(block);
     const int a = start - block.position();
     const int b = std::min(end - block.position(), block.length() - 1);
     for (int i = 0; i < tl->lineCount(); ++i) {
@@ -432,11 +508,16 @@ QPair<int, int> TPageLayout::LineAndColumnInPage(int position) const {
     const TPage page = pages_[PageAtPosition(position)];
     int lineNo = 0;
     int column = 1;
+    const TFlowLayout* lines = flow();
     for (QTextBlock b = doc_->findBlock(page.first); b.isValid() && b.position() <= position; b = b.next()) {
-        QTextLayout* tl = b.layout();
-        for (int i = 0; tl && i < tl->lineCount(); ++i) {
-            const QTextLine line = tl->lineAt(i);
-            const int start = b.position() + line.textStart();
+        QVector<int> starts;
+        if (lines) {
+            for (const TFlowLayout::TLine& line : lines->Lines(b.blockNumber())) starts.append(line.start);
+        } else if (QTextLayout* tl = b.layout()) {
+            for (int i = 0; i < tl->lineCount(); ++i) starts.append(tl->lineAt(i).textStart());
+        }
+        for (const int inBlock : starts) {
+            const int start = b.position() + inBlock;
             if (start < page.first) continue;
             if (start > position) break;
             ++lineNo;

@@ -19,6 +19,8 @@ class QTextDocument;
 
 namespace richview {
 
+class TFlowLayout;
+
 enum class TPaperFormat { A4, A5, Letter };
 enum class TPageOrientation { Portrait, Landscape };
 
@@ -114,6 +116,10 @@ signals:
     void PagesAdded();
 
 private:
+    TFlowLayout* flow() const;
+    // Gives the document the lighter layout of plain paragraphs, or the text document's own.
+    void useLayout(bool flowLayout);
+    void chooseLayout(int from, int added);
     void onContentsChange(int from, int removed, int added);
     void applyWidth();
     void ensurePaginated() const;
@@ -138,6 +144,7 @@ private:
     bool background_ = false;
     mutable bool relayout_ = false;
     mutable bool moreQueued_ = false;
+    mutable bool addedQueued_ = false;
 };
 
 } // namespace richview

@@ -392,7 +392,11 @@ TEST(LiveSpellingOrder, TheScreenFirstThenTheWholeDocument) {
     TPageEditor editor(doc.get());
     editor.resize(900, 700);
     editor.show();
-    ASSERT_TRUE(WaitFor([&] { return editor.Layout()->Complete(); }));
+    // every page cut and the scroll range grown to them
+    ASSERT_TRUE(WaitFor([&] {
+        return editor.Layout()->Complete() &&
+               editor.verticalScrollBar()->maximum() > (editor.PageCount() - 2) * editor.PaperRect(0).height();
+    }));
     // the user is at the end of the document when its spelling starts
     editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
     editor.viewport()->repaint();

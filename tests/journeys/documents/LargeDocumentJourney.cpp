@@ -3,6 +3,7 @@
 // misspelt words marked, typing at its end checked too, and saved back byte for byte.
 #include "Journey.h"
 
+#include "documents/SaveQuestion.h"
 #include "richview/PageEditor.h"
 #include "richview/SpellMarks.h"
 
@@ -49,6 +50,18 @@ QStringList underlined(Journey& j) {
     return words;
 }
 
+// Starts the program and opens a file of the user's with these bytes through File > Open.
+QString startWithOpened(Journey& j, const QString& name, const QByteArray& bytes) {
+    const QString path = j.Documents() + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    j.Start();
+    j.Open(path);
+    return path;
+}
+
 } // namespace
 
 TEST(LargeDocument, FiveMegabytesOpenWithSpellingOnAndTypingAtTheEndIsCheckedAndSaved) {
@@ -69,14 +82,7 @@ TEST(LargeDocument, FiveMegabytesOpenWithSpellingOnAndTypingAtTheEndIsCheckedAnd
     ASSERT_GT(bytes.size(), 5 * 1000 * 1000);
 
     Journey j;
-    const QString path = j.Documents() + QStringLiteral("large.txt");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    j.Start();
-    j.Open(path);
+    const QString path = startWithOpened(j, QStringLiteral("large.txt"), bytes);
     EXPECT_TRUE(j.Caption().contains(QStringLiteral("large.txt"))) << j.Caption().toStdString();
     EXPECT_TRUE(j.Text().startsWith(text.left(200)));
 
@@ -102,5 +108,32 @@ TEST(LargeDocument, FiveMegabytesOpenWithSpellingOnAndTypingAtTheEndIsCheckedAnd
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == bytes + QStringLiteral(" teh").toUtf8());
+    j.Exit();
+}
+
+// A long rich document of plain paragraphs takes a list as any rich document does: the
+// paragraph moves right, and every page is still counted.
+TEST(LargeDocument, ABulletInALongRichDocumentMovesItsParagraph) {
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int p = 0; p < 4000; ++p)
+        rtf += "Paragraph " + QByteArray::number(p) + " of a long text, with words enough to wrap a line or two on the page.\\par ";
+    rtf += "}";
+    Journey j;
+    startWithOpened(j, QStringLiteral("long.rtf"), rtf);
+    const int pages = settledPages(j);
+    EXPECT_GT(pages, 50);
+    richview::TPageEditor* page = j.Window().rve_2;
+    j.Key(QKeySequence(QStringLiteral("Ctrl+Home")));
+    j.Idle();
+    const QRectF start = page->CaretRect();
+
+    // Format > Bullets (in the ">>>" menu of the window's first size)
+    j.Menu(QStringLiteral("N33"));
+    j.Idle();
+    EXPECT_GT(page->CaretRect().left(), start.left() + 10);
+    EXPECT_NEAR(page->CaretRect().top(), start.top(), 1);
+    EXPECT_TRUE(j.Text().startsWith(QStringLiteral("Paragraph 0 of a long text")));
+    EXPECT_GE(settledPages(j), pages);
+    j.modals.Then([](vcl::TForm& f) { static_cast<TConf_info&>(f).Button2->Click(); });  // not saved
     j.Exit();
 }

@@ -1,0 +1,634 @@
+#include "FlowLayout.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QSemaphore>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
+#include <QThread>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace richview {
+
+namespace {
+
+constexpr int kJobChars = 64 * 1024;        // characters one job on another thread breaks
+constexpr int kParallelChars = 128 * 1024;  // a wait for more than this is shared among threads
+constexpr int kFeedMs = 10;                 // the longest the window is held handing out jobs
+constexpr double kUnwrappedWidth = 1e7;
+
+// Left and right turned for right-to-left paragraphs, unless the alignment is absolute.
+Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment alignment) {
+    if (!(alignment & Qt::AlignHorizontal_Mask)) alignment |= Qt::AlignLeft;
+    if (!(alignment & Qt::AlignAbsolute) && (alignment & (Qt::AlignLeft | Qt::AlignRight))) {
+        if (direction == Qt::RightToLeft) alignment ^= (Qt::AlignLeft | Qt::AlignRight);
+        alignment |= Qt::AlignAbsolute;
+    }
+    return alignment;
+}
+
+// The direction of a paragraph's text: that of its first letter with a strong direction.
+Qt::LayoutDirection directionOf(const QString& text) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* end = p + text.size();
+    while (p < end) {
+        char32_t c = *p++;
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) c = QChar::surrogateToUcs4(char16_t(c), *p++);
+        switch (QChar::direction(c)) {
+        case QChar::DirL: return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL: return Qt::RightToLeft;
+        default: break;
+        }
+    }
+    return Qt::LeftToRight;
+}
+
+} // namespace
+
+struct TFlowLayout::TBlock {
+    std::vector<TLine> lines;
+    float height = 0;
+    float width = 0;  // of the widest line
+    TState state = TState::Dirty;
+    bool real = false;  // the paragraph's own QTextLayout holds these lines
+};
+
+// Paragraphs handed to another thread: their text, font and options go, their lines come back.
+struct TFlowLayout::TJob {
+    struct Item {
+        QString text;
+        QFont font;
+        QTextOption option;
+        int number;
+        Qt::Alignment alignment;  // set when the direction is to be found from the text
+    };
+    std::uint64_t id = 0;
+    bool oneFont = false;  // every character format has this font
+    QFont font;
+    // the paragraph format of the last paragraph taken
+    int paraFormat = -1;
+    QTextOption option;
+    Qt::Alignment alignment;
+    bool textDirection = false;
+    int first = 0;
+    int count = 0;
+    int chars = 0;
+    double width = 0;
+    const QPaintDevice* device = nullptr;
+    std::vector<Item> items;
+    std::vector<TBlock> out;
+    QSemaphore finished;
+};
+
+namespace {
+
+// The one way a paragraph is broken into lines, here and on the other threads: the
+// lines follow each other at the font's whole-pixel line spacing.
+void breakLines(QTextLayout& tl, double width, std::vector<TFlowLayout::TLine>& lines, float& height, float& widest) {
+    lines.clear();
+    double y = 0;
+    double w = 0;
+    tl.beginLayout();
+    for (;;) {
+        QTextLine line = tl.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        lines.push_back({line.textStart(), float(y)});
+        y += qCeil(line.ascent() + line.descent() + line.leading());
+        w = std::max(w, line.naturalTextWidth());
+    }
+    tl.endLayout();
+    height = float(y);
+    widest = float(w);
+}
+
+// A font of the calling thread's own. A font shared with other threads hands its glyph
+// engines back and forth between their caches, under the font database's lock.
+QFont ownFont(const QFont& font, const QPaintDevice* device) {
+    QFont own = device ? QFont(font, device) : font;
+    // a change and back gives the font data of its own
+    if (own.pointSizeF() > 0) {
+        const qreal size = own.pointSizeF();
+        own.setPointSizeF(size * 2);
+        own.setPointSizeF(size);
+    } else {
+        const int size = own.pixelSize();
+        own.setPixelSize(size + 1);
+        own.setPixelSize(size);
+    }
+    return own;
+}
+
+} // namespace
+
+TFlowLayout::TFlowLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc) {
+    // the window's thread and the spelling's keep a processor each
+    pool_.setMaxThreadCount(std::max(2, QThread::idealThreadCount() - 2));
+}
+
+TFlowLayout::~TFlowLayout() {
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+bool TFlowLayout::IsFlat(const QTextDocument* doc, int from, int to) {
+    if (!doc->rootFrame()->childFrames().isEmpty() || doc->documentMargin() != 0) return false;
+    const QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    if (root.border() != 0 || root.padding() != 0) return false;
+    // the paragraphs' characters are looked at only when the document knows a picture or
+    // another object at all, and each paragraph format once
+    const QList<QTextFormat> formats = doc->allFormats();
+    const bool objects = std::any_of(formats.begin(), formats.end(), [](const QTextFormat& f) {
+        return f.isCharFormat() && f.toCharFormat().objectType() != QTextFormat::NoObject;
+    });
+    const int last = std::max(0, doc->characterCount() - 1);
+    QTextBlock block = doc->findBlock(std::clamp(from, 0, last));
+    const QTextBlock end = doc->findBlock(std::clamp(to, 0, last)).next();
+    int flatFormat = -1;
+    for (; block.isValid() && block != end; block = block.next()) {
+        if (!block.isVisible()) return false;
+        if (block.blockFormatIndex() != flatFormat) {
+            if (block.textList()) return false;
+            const QTextBlockFormat f = block.blockFormat();
+            if (f.leftMargin() != 0 || f.rightMargin() != 0 || f.topMargin() != 0 || f.bottomMargin() != 0 ||
+                f.indent() != 0 || f.textIndent() != 0 || f.lineHeightType() != QTextBlockFormat::SingleHeight ||
+                f.pageBreakPolicy() != QTextFormat::PageBreak_Auto || f.nonBreakableLines() ||
+                f.hasProperty(QTextFormat::BackgroundBrush) || f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) ||
+                f.hasProperty(QTextFormat::TabPositions) || f.marker() != QTextBlockFormat::MarkerType::NoMarker)
+                return false;
+            flatFormat = block.blockFormatIndex();
+        }
+        if (!objects) continue;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().objectType() != QTextFormat::NoObject) return false;
+    }
+    return true;
+}
+
+// --- lines -----------------------------------------------------------------------------------
+
+double TFlowLayout::lineWidth() const {
+    const double w = document()->pageSize().width();
+    return w > 0 ? w : kUnwrappedWidth;
+}
+
+Qt::Alignment TFlowLayout::alignmentOf(const QTextBlockFormat& format) const {
+    return format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : document()->defaultTextOption().alignment();
+}
+
+QTextOption TFlowLayout::optionFor(const QTextBlock& block) const {
+    const QTextDocument* doc = document();
+    QTextOption o = doc->defaultTextOption();
+    const Qt::LayoutDirection direction = block.textDirection();
+    o.setTextDirection(direction);
+    const QTextBlockFormat f = block.blockFormat();
+    o.setAlignment(visualAlignment(direction, alignmentOf(f)));
+    if (f.nonBreakableLines() || doc->pageSize().width() < 0) o.setWrapMode(QTextOption::ManualWrap);
+    return o;
+}
+
+void TFlowLayout::layOutHere(const QTextBlock& block, int number) const {
+    QTextLayout* tl = block.layout();
+    tl->setTextOption(optionFor(block));
+    tl->setCursorMoveStyle(document()->defaultCursorMoveStyle());
+    TBlock& b = blocks_[number];
+    const bool wasDone = b.state == TState::Done;
+    const float height = b.height;
+    breakLines(*tl, lineWidth(), b.lines, b.height, b.width);
+    b.state = TState::Done;
+    b.real = true;
+    if (wasDone && height != b.height) topsValid_ = std::min(topsValid_, number);
+}
+
+QTextLayout* TFlowLayout::realLayout(const QTextBlock& block, int number) const {
+    if (!blocks_[number].real) layOutHere(block, number);
+    QTextLayout* tl = block.layout();
+    tl->setPosition(QPointF(0, BlockTop(number)));
+    return tl;
+}
+
+void TFlowLayout::prepareJob(TJob& job) const {
+    job.width = lineWidth();
+    job.device = paintDevice();
+    // Text with one font throughout (a text file) needs no look at each paragraph's formats.
+    if (!fontsKnown_) {
+        fontsKnown_ = true;
+        oneFont_ = false;
+        bool first = true;
+        for (const QTextFormat& f : document()->allFormats()) {
+            if (!f.isCharFormat()) continue;
+            const QTextCharFormat c = f.toCharFormat();
+            if (c.verticalAlignment() != QTextCharFormat::AlignNormal || (!first && c.font() != font_)) {
+                oneFont_ = false;
+                break;
+            }
+            font_ = c.font();
+            oneFont_ = true;
+            first = false;
+        }
+    }
+    job.oneFont = oneFont_;
+    job.font = font_;
+}
+
+bool TFlowLayout::takeForJob(const QTextBlock& block, int number, TJob& job) const {
+    QFont font = job.font;
+    if (!job.oneFont) {
+        int index = -1;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const int i = it.fragment().charFormatIndex();
+            if (index >= 0 && i != index) return false;
+            index = i;
+        }
+        // an empty paragraph takes its height from the paragraph's own format
+        const QTextCharFormat format = index < 0 ? block.charFormat() : block.begin().fragment().charFormat();
+        if (format.verticalAlignment() != QTextCharFormat::AlignNormal) return false;
+        font = format.font();
+    }
+    // The paragraph format is looked at only when it differs from the one before.
+    if (block.blockFormatIndex() != job.paraFormat) {
+        job.paraFormat = block.blockFormatIndex();
+        const QTextBlockFormat f = block.blockFormat();
+        job.option = optionFor(block);
+        job.alignment = alignmentOf(f);
+        // the direction of the text, unless set, is found from it on the other thread
+        job.textDirection = f.layoutDirection() == Qt::LayoutDirectionAuto &&
+                            document()->defaultTextOption().textDirection() == Qt::LayoutDirectionAuto;
+    }
+    job.items.push_back({block.text(), font, job.option, number, job.textDirection ? job.alignment : Qt::Alignment()});
+    job.chars += block.length();
+    return true;
+}
+
+std::shared_ptr<TFlowLayout::TJob> TFlowLayout::makeJob(QTextBlock& block, int& number, int lastNumber, int maxChars) const {
+    auto job = std::make_shared<TJob>();
+    prepareJob(*job);
+    job->first = number;
+    // a job's paragraphs follow each other and are no other job's
+    while (block.isValid() && number <= lastNumber && job->chars < maxChars) {
+        TBlock& b = blocks_[number];
+        if (b.state == TState::Queued) {
+            if (!job->items.empty()) break;
+            job->first = number + 1;
+        } else if (b.state == TState::Dirty) {
+            if (takeForJob(block, number, *job)) {
+                b.state = TState::Queued;
+            } else {
+                layOutHere(block, number);
+                job->chars += block.length();  // the window's share of the work counts too
+            }
+        }
+        block = block.next();
+        ++number;
+    }
+    job->count = number - job->first;
+    return job;
+}
+
+void TFlowLayout::applyJob(TJob& job) const {
+    for (std::size_t i = 0; i < job.items.size(); ++i) {
+        TBlock& b = blocks_[job.items[i].number];
+        if (b.state != TState::Queued) continue;  // laid out here meanwhile
+        b = std::move(job.out[i]);
+        b.state = TState::Done;
+        b.real = false;
+    }
+}
+
+void TFlowLayout::breakHere(const QTextBlock& block, int number) const {
+    TJob job;
+    prepareJob(job);
+    if (!takeForJob(block, number, job)) {
+        layOutHere(block, number);
+        return;
+    }
+    run(job, false);
+    TBlock& b = blocks_[number];
+    b = std::move(job.out[0]);
+    b.state = TState::Done;
+    b.real = false;
+}
+
+void TFlowLayout::takeJobs(int from, int to) const {
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        TJob& job = *it->second;
+        if (job.first <= to && job.first + job.count - 1 >= from) {
+            job.finished.acquire();
+            applyJob(job);
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TFlowLayout::ensureDone(int from, int to) const {
+    to = std::min(to, int(blocks_.size()) - 1);
+    while (from <= to && blocks_[from].state == TState::Done) ++from;
+    if (from > to) return;
+    QTextBlock block = document()->findBlockByNumber(from);
+    int chars = 0;
+    if (to - from >= 16) {
+        int n = from;
+        for (QTextBlock b = block; b.isValid() && n <= to && chars <= kParallelChars; b = b.next(), ++n)
+            if (blocks_[n].state == TState::Dirty) chars += b.length();
+    }
+    if (chars > kParallelChars) {
+        // a long wait: the paragraphs not handed out yet go to the threads as well
+        for (int n = from; n <= to && block.isValid();) {
+            auto job = makeJob(block, n, to, kJobChars);
+            if (!job->items.empty()) submit(job, false);
+        }
+        block = document()->findBlockByNumber(from);
+    }
+    // paragraphs on the threads are waited for, not broken twice
+    takeJobs(from, to);
+    for (int n = from; block.isValid() && n <= to; block = block.next(), ++n)
+        if (blocks_[n].state != TState::Done) breakHere(block, n);
+}
+
+void TFlowLayout::ensureTops(int upTo) const {
+    upTo = std::clamp(upTo, 0, int(blocks_.size()));
+    if (upTo <= topsValid_) return;
+    ensureDone(topsValid_, upTo - 1);
+    for (int i = topsValid_; i < upTo; ++i) tops_[i + 1] = tops_[i] + blocks_[i].height;
+    topsValid_ = upTo;
+}
+
+// --- background ------------------------------------------------------------------------------
+
+void TFlowLayout::scheduleFeed() const {
+    if (feedQueued_) return;
+    feedQueued_ = true;
+    QMetaObject::invokeMethod(
+        const_cast<TFlowLayout*>(this),
+        [this] {
+            feedQueued_ = false;
+            feed();
+        },
+        Qt::QueuedConnection);
+}
+
+void TFlowLayout::feed() const {
+    handOut();
+    // whoever waits for lines goes on when nothing is left on the threads
+    if (!Busy()) emit const_cast<TFlowLayout*>(this)->LinesReady();
+}
+
+void TFlowLayout::handOut() const {
+    // a document being loaded has no width yet: it is laid out once it has
+    if (document()->pageSize().isNull()) return;
+    const int size = int(blocks_.size());
+    int number = feedFrom_;
+    while (number < size && blocks_[number].state != TState::Dirty) ++number;
+    feedFrom_ = number;
+    if (number >= size) return;
+    QTextBlock block = document()->findBlockByNumber(number);
+    // little to do: done here at once rather than waited for
+    int chars = 0;
+    for (QTextBlock b = block; b.isValid() && chars < kJobChars; b = b.next()) chars += b.length();
+    if (chars < kJobChars) {
+        ensureDone(number, size - 1);
+        feedFrom_ = size;
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const std::size_t maxJobs = 3 * std::size_t(pool_.maxThreadCount());
+    while (jobs_.size() < maxJobs && number < size && block.isValid()) {
+        if (clock.elapsed() >= kFeedMs) {
+            scheduleFeed();
+            break;
+        }
+        auto job = makeJob(block, number, size - 1, kJobChars);
+        if (job->items.empty()) continue;
+        submit(job, true);
+    }
+    feedFrom_ = number;  // those before it are handed out or laid out
+}
+
+void TFlowLayout::run(TJob& job, bool otherThread) {
+    job.out.resize(job.items.size());
+    std::vector<std::pair<QFont, QFont>> fonts;  // the paragraphs' fonts and this thread's copies
+    for (std::size_t i = 0; i < job.items.size(); ++i) {
+        TJob::Item& item = job.items[i];
+        auto font = std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f.first == item.font; });
+        if (font == fonts.end())
+            font = fonts.insert(fonts.end(), {item.font, otherThread ? ownFont(item.font, job.device) : item.font});
+        if (item.alignment) {
+            const Qt::LayoutDirection direction = directionOf(item.text);
+            item.option.setTextDirection(direction);
+            item.option.setAlignment(visualAlignment(direction, item.alignment));
+        }
+        QTextLayout tl(item.text, font->second, job.device);
+        tl.setTextOption(item.option);
+        TBlock& out = job.out[i];
+        breakLines(tl, job.width, out.lines, out.height, out.width);
+        item.text = QString();
+    }
+}
+
+void TFlowLayout::submit(const std::shared_ptr<TJob>& job, bool report) const {
+    job->id = nextJob_++;
+    jobs_.emplace(job->id, job);
+    auto* self = const_cast<TFlowLayout*>(this);
+    pool_.start([self, job, report] {
+        run(*job, true);
+        job->finished.release();
+        if (report) QMetaObject::invokeMethod(self, [self, id = job->id] { self->jobDone(id); }, Qt::QueuedConnection);
+    });
+}
+
+void TFlowLayout::jobDone(std::uint64_t id) {
+    auto it = jobs_.find(id);
+    if (it == jobs_.end()) return;  // taken by a wait, or dropped by an edit
+    const std::shared_ptr<TJob> job = it->second;
+    jobs_.erase(it);
+    job->finished.acquire();
+    applyJob(*job);
+    scheduleFeed();
+    emit LinesReady();
+}
+
+void TFlowLayout::dropJobs(int from, int to) {
+    int lowest = INT_MAX;
+    int highest = -1;
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        const int first = it->second->first;
+        const int last = first + it->second->count - 1;
+        if (last >= from && first <= to) {
+            lowest = std::min(lowest, first);
+            highest = std::max(highest, last);
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (lowest == INT_MAX) return;
+    // the paragraphs of dropped jobs are handed out again (after a change of the number of
+    // paragraphs they may have moved anywhere after it)
+    const std::size_t end = to == INT_MAX ? blocks_.size() : std::min(blocks_.size(), std::size_t(highest) + 1);
+    for (std::size_t i = std::size_t(lowest); i < end; ++i)
+        if (blocks_[i].state == TState::Queued) blocks_[i].state = TState::Dirty;
+    feedFrom_ = std::min(feedFrom_, lowest);
+}
+
+void TFlowLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+    Q_UNUSED(charsRemoved);
+    const QTextDocument* doc = document();
+    const int oldCount = int(blocks_.size());
+    const int newCount = doc->blockCount();
+    const int last = std::max(0, doc->characterCount() - 1);
+    int first = doc->findBlock(std::clamp(from, 0, last)).blockNumber();
+    const int lastChanged = doc->findBlock(std::clamp(from + charsAdded, 0, last)).blockNumber();
+    int newSpan = lastChanged - first + 1;
+    int oldSpan = newSpan + oldCount - newCount;
+    // the paragraphs known before the change and after it: the changed ones replaced
+    if (first < 0 || newSpan < 1 || oldSpan < 0 || first + oldSpan > oldCount) {
+        first = 0;
+        oldSpan = oldCount;
+        newSpan = newCount;
+    }
+    // jobs for the changed paragraphs are dropped, and those after them too when the
+    // paragraphs were renumbered
+    dropJobs(first, newSpan == oldSpan ? first + oldSpan - 1 : INT_MAX);
+    fontsKnown_ = false;  // a new format may have come with the change
+    blocks_.erase(blocks_.begin() + first, blocks_.begin() + first + oldSpan);
+    blocks_.insert(blocks_.begin() + first, std::size_t(newSpan), TBlock{});
+    tops_.resize(std::size_t(newCount) + 1);
+    tops_[0] = 0;
+    topsValid_ = std::min(topsValid_, first);
+    feedFrom_ = std::min(feedFrom_, first);
+    // a small change is laid out at once: nothing waits for the other threads for it
+    if (!doc->pageSize().isNull()) {
+        int chars = 0;
+        QTextBlock b = doc->findBlockByNumber(first);
+        for (int n = 0; n < newSpan && b.isValid() && chars < kJobChars; ++n, b = b.next()) chars += b.length();
+        if (chars < kJobChars) ensureDone(first, first + newSpan - 1);
+    }
+    scheduleFeed();
+}
+
+// --- queries ---------------------------------------------------------------------------------
+
+bool TFlowLayout::IsLaidOut(int blockNumber) const {
+    return blockNumber >= 0 && blockNumber < int(blocks_.size()) && blocks_[blockNumber].state == TState::Done;
+}
+
+bool TFlowLayout::Busy() const { return !jobs_.empty() || feedQueued_; }
+
+double TFlowLayout::BlockTop(int blockNumber) const {
+    ensureTops(blockNumber);
+    return tops_[std::clamp(blockNumber, 0, topsValid_)];
+}
+
+double TFlowLayout::BlockHeight(int blockNumber) const {
+    if (blockNumber < 0 || blockNumber >= int(blocks_.size())) return 0;
+    ensureDone(blockNumber, blockNumber);
+    return blocks_[blockNumber].height;
+}
+
+const std::vector<TFlowLayout::TLine>& TFlowLayout::Lines(int blockNumber) const {
+    static const std::vector<TLine> none;
+    if (blockNumber < 0 || blockNumber >= int(blocks_.size())) return none;
+    ensureDone(blockNumber, blockNumber);
+    return blocks_[blockNumber].lines;
+}
+
+int TFlowLayout::BlockAtY(double y) const {
+    const int size = int(blocks_.size());
+    if (size == 0) return 0;
+    // laid out no further than about twice the way to y
+    for (int step = 32; topsValid_ < size && tops_[topsValid_] <= y; step *= 2) ensureTops(topsValid_ + step);
+    auto it = std::upper_bound(tops_.begin(), tops_.begin() + topsValid_ + 1, y);
+    return std::clamp(int(it - tops_.begin()) - 1, 0, size - 1);
+}
+
+double TFlowLayout::Height() const {
+    ensureTops(int(blocks_.size()));
+    return tops_[topsValid_];
+}
+
+QSizeF TFlowLayout::documentSize() const {
+    const double height = Height();
+    double width = document()->pageSize().width();
+    const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
+    if (width <= 0 || wrap == QTextOption::NoWrap || wrap == QTextOption::ManualWrap) {
+        width = std::max(0.0, width);
+        for (const TBlock& b : blocks_) width = std::max(width, double(b.width));
+    }
+    return {width, height};
+}
+
+QRectF TFlowLayout::frameBoundingRect(QTextFrame* frame) const {
+    return frame == document()->rootFrame() ? QRectF(QPointF(0, 0), documentSize()) : QRectF();
+}
+
+QRectF TFlowLayout::blockBoundingRect(const QTextBlock& block) const {
+    if (!block.isValid() || block.document() != document()) return {};
+    const int n = block.blockNumber();
+    if (n < 0 || n >= int(blocks_.size())) return {};
+    realLayout(block, n);
+    const double width = std::max(document()->pageSize().width(), double(blocks_[n].width));
+    return QRectF(0, BlockTop(n), width, blocks_[n].height);
+}
+
+int TFlowLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
+    const int size = int(blocks_.size());
+    if (size == 0) return -1;
+    if (accuracy == Qt::ExactHit && point.y() < 0) return -1;
+    const int n = BlockAtY(point.y());
+    const QTextBlock block = document()->findBlockByNumber(n);
+    QTextLayout* tl = realLayout(block, n);
+    const double y = point.y() - tops_[n];
+    const TBlock& b = blocks_[n];
+    if (accuracy == Qt::ExactHit && y >= b.height) return -1;
+    int i = 0;
+    while (i + 1 < int(b.lines.size()) && y >= b.lines[std::size_t(i) + 1].top) ++i;
+    if (i >= tl->lineCount()) return block.position();
+    const QTextLine line = tl->lineAt(i);
+    if (accuracy == Qt::ExactHit) {
+        const QRectF text = line.naturalTextRect();
+        if (point.x() < text.left() || point.x() > text.right()) return -1;
+        return block.position() + line.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+    }
+    return block.position() + line.xToCursor(point.x());
+}
+
+void TFlowLayout::draw(QPainter* painter, const PaintContext& context) {
+    const int size = int(blocks_.size());
+    if (size == 0) return;
+    const QRectF clip = context.clip;
+    int n = clip.isValid() ? BlockAtY(clip.top()) : 0;
+    for (QTextBlock block = document()->findBlockByNumber(n); block.isValid() && n < size; block = block.next(), ++n) {
+        if (clip.isValid() && BlockTop(n) > clip.bottom()) break;
+        QTextLayout* tl = realLayout(block, n);
+        const int position = block.position();
+        const int length = block.length();
+        QList<QTextLayout::FormatRange> ranges;
+        for (const Selection& s : context.selections) {
+            const int a = s.cursor.selectionStart() - position;
+            const int b = s.cursor.selectionEnd() - position;
+            if (a < length && b > 0 && b > a) {
+                ranges.append({a, b - a, s.format});
+            } else if (!s.cursor.hasSelection() && s.format.hasProperty(QTextFormat::FullWidthSelection) &&
+                       block.contains(s.cursor.position())) {
+                const QTextLine line = tl->lineForTextPosition(s.cursor.position() - position);
+                if (line.isValid()) ranges.append({line.textStart(), line.textLength() + 1, s.format});
+            }
+        }
+        painter->setPen(context.palette.color(QPalette::Text));
+        tl->draw(painter, QPointF(0, 0), ranges, clip);
+        if (context.cursorPosition >= position && context.cursorPosition < position + length)
+            tl->drawCursor(painter, QPointF(0, 0), context.cursorPosition - position);
+    }
+}
+
+} // namespace richview
