@@ -206,6 +206,7 @@ void TMainForm::Button6Click(QObject*) {
     if (name.isEmpty() || (name.size() <= 4 && name.count(QLatin1Char(' ')) == name.size())) return;
     OpenFileName = name;
     const QString size = documents::SizeText(documents::GetFileSizeOf(name), LngSpelling29);
+    fileSizeText_ = size;
     if (MarkupEditorVisible())
         RzStatusPane2->setText(QStringLiteral("0 ") + size + QStringLiteral(" / ") +
                                QString::number(MarkupEditorLineCount()) + QLatin1Char(' ') + LngSpelling75);

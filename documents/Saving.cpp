@@ -102,6 +102,7 @@ void TMainForm::newDocument(bool rich) {
     RzStatusPane10->setText(QStringLiteral("WIN"));
     clickNamed("Button79");
     Button6Click(Button6);
+    fileSizeText_.clear();
     RzStatusPane2->setText(LngSpelling29 + QStringLiteral(" / ") + QString::number(RichDoc->Document()->pageCount()) +
                            QLatin1Char(' ') + LngMenu175);
     if (OpeningFile == 0) {

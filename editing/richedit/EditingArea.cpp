@@ -48,6 +48,17 @@ private:
     std::function<void(int, int)> clicked_;
 };
 
+// The zoom slider is 120 pixels wide while the status bar has room; when the panes' texts
+// (a large file's size and page count) need more, it gives way before any text is cut.
+class TZoomSlider : public QSlider {
+public:
+    static constexpr int kWidth = 120;
+    static constexpr int kNarrowest = 48;
+    explicit TZoomSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) { setMaximumWidth(kWidth); }
+    QSize sizeHint() const override { return {kWidth, QSlider::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {kNarrowest, QSlider::minimumSizeHint().height()}; }
+};
+
 constexpr int kCtrl = 0x4000;
 constexpr int kAlt = 0x8000;
 constexpr int kDelete = 0x2E;
@@ -323,13 +334,12 @@ void TMainForm::createViewControls() {
     ShowIndicator(RzStatusPane3, true);
     Label25 = new QLabel(ZoomText(100), this);
     Label25->setObjectName(QStringLiteral("Label25"));
-    RzTrackBar1 = new QSlider(Qt::Horizontal, this);
+    RzTrackBar1 = new TZoomSlider(this);
     RzTrackBar1->setObjectName(QStringLiteral("RzTrackBar1"));
     RzTrackBar1->setRange(10, 200);
     RzTrackBar1->setValue(100);
     RzTrackBar1->setToolTip(richview::PackText("Zoom"));
     richview::SetPackSource(RzTrackBar1, "Zoom", true);
-    RzTrackBar1->setFixedWidth(120);
     TeTrackBar1 = new QSlider(Qt::Horizontal, this);
     TeTrackBar1->setObjectName(QStringLiteral("TeTrackBar1"));
     TeTrackBar1->setRange(10, 500);

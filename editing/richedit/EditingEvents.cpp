@@ -97,7 +97,8 @@ void TMainForm::rve_2CaretMove() {
 }
 
 void TMainForm::rve_2CurrentPageChange() {
-    RzStatusPane2->setText(LngSpelling29 + QStringLiteral(" / ") + QString::number(rve_2->PageCount()) +
+    const QString size = fileSizeText_.isEmpty() ? LngSpelling29 : fileSizeText_;
+    RzStatusPane2->setText(size + QStringLiteral(" / ") + QString::number(rve_2->PageCount()) +
                            QLatin1Char(' ') + LngMenu175);
 }
 

@@ -235,6 +235,8 @@ CodePageGuess GuessCodePage(QByteArrayView head) {
 }
 
 CodePageGuess GuessCodePageOfFile(const QString& fileName) {
+    // A new document has no file yet: there is nothing to open.
+    if (fileName.isEmpty()) return GuessCodePage({});
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return GuessCodePage({});
     return GuessCodePage(file.read(kGuessBytes));

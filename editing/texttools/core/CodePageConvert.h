@@ -64,7 +64,7 @@ struct CodePageGuess {
     QString pane = QStringLiteral("WIN");  // "UTF-8" for valid UTF-8, "KOI8" when KOI8 letters win, else "WIN"
 };
 CodePageGuess GuessCodePage(QByteArrayView head);
-// A file that cannot be opened counts nothing (and so is guessed as DOS).
+// No file name, or a file that cannot be opened, counts nothing (and so is guessed as DOS).
 CodePageGuess GuessCodePageOfFile(const QString& fileName);
 
 // The code-page pane's word after a guess: "KOI8" stays; "WIN"/"DOS" follow the code;

@@ -64,6 +64,21 @@ bool loopEnds(const std::function<void()>& act, int ms = 10000) {
     return !timedOut;
 }
 
+// What Qt writes to the error output while `act` runs, but the offscreen platform's notices
+// of what it cannot do for a window.
+QStringList qtMessagesDuring(const std::function<void()>& act) {
+    static QStringList* caught = nullptr;
+    QStringList messages;
+    caught = &messages;
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support"))) caught->append(text);
+    });
+    act();
+    qInstallMessageHandler(before);
+    caught = nullptr;
+    return messages;
+}
+
 } // namespace
 
 TEST(Restarts, FiveStartsFromAFreshInstallChangeNothingTheUserDidNotChange) {
@@ -236,6 +251,23 @@ TEST(Closing, FileExitEndsTheProgram) {
     EXPECT_TRUE(loopEnds([&] { j.Menu(QStringLiteral("FileExitItem")); }));
     EXPECT_FALSE(j.Window().isVisible());
     j.Exit();
+}
+
+// Start-up, a new document of each kind, a file opened and the way out leave nothing on the
+// error output: no file is asked for by an empty name.
+TEST(Restarts, StartNewOpenAndExitWriteNoWarnings) {
+    Journey j;
+    const QString text = j.Documents() + QStringLiteral("letter.txt");
+    testsupport::WriteFile(text, QStringLiteral("Письмо\nletter\n").toUtf8());
+    const QStringList messages = qtMessagesDuring([&] {
+        j.Start();
+        j.Menu(QStringLiteral("Filen2"));
+        j.Menu(QStringLiteral("FileNewCmd"));
+        j.Open(text);
+        j.Restart({text});
+        j.Exit();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(CommandLine, AMarkupFileOpensWithTheCursorInTheMarkupEditorInItsColours) {
