@@ -300,6 +300,10 @@ void TFlowLayout::applyJob(TJob& job) const {
         b.state = TState::Done;
         b.real = false;
     }
+    // freed by the thread that made them: a free from another thread waits for the lock
+    // of this thread's memory
+    job.items.clear();
+    job.items.shrink_to_fit();
 }
 
 void TFlowLayout::breakHere(const QTextBlock& block, int number) const {
@@ -431,7 +435,6 @@ void TFlowLayout::run(TJob& job, bool otherThread) {
         tl.setTextOption(item.option);
         TBlock& out = job.out[i];
         breakLines(tl, job.width, out.lines, out.height, out.width);
-        item.text = QString();
     }
 }
 
