@@ -79,7 +79,9 @@ TEST(StatusBar, ALargeFileShowsItsWholeSizeAndPageCountInTheFirstWindowSize) {
             << qobject_cast<QLabel*>(j.Widget(QStringLiteral("RzStatusPane2")))->text().toStdString();
         same = shown.pages == pages ? same + 1 : 0;
         pages = shown.pages;
-        const QStringList cut = cutPanes(j);
+        // a pane's new text is laid out by the next turn of the event loop: a cut that stays is the fault
+        QStringList cut;
+        QTest::qWaitFor([&] { return (cut = cutPanes(j)).isEmpty(); }, 1000);
         ASSERT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
     }
     EXPECT_GT(pages, 1000);
