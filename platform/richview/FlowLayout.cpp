@@ -352,8 +352,9 @@ void TFlowLayout::ensureDone(int from, int to) const {
         }
         block = document()->findBlockByNumber(from);
     }
-    // paragraphs on the threads are waited for, not broken twice
-    takeJobs(from, to);
+    // A long wait is shared with the threads; a few paragraphs (a page to show) are broken
+    // here at once, even when a thread has them too: its first job may still be loading fonts.
+    if (chars > kParallelChars) takeJobs(from, to);
     for (int n = from; block.isValid() && n <= to; block = block.next(), ++n)
         if (blocks_[n].state != TState::Done) breakHere(block, n);
 }
