@@ -510,12 +510,16 @@ void TFlowLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     tops_[0] = 0;
     topsValid_ = std::min(topsValid_, first);
     feedFrom_ = std::min(feedFrom_, first);
-    // a small change is laid out at once: nothing waits for the other threads for it
+    // A small change (a key typed) is laid out at once, in the paragraphs' own layouts
+    // since it is about to be shown: nothing waits for the other threads for it.
     if (!doc->pageSize().isNull()) {
         int chars = 0;
         QTextBlock b = doc->findBlockByNumber(first);
         for (int n = 0; n < newSpan && b.isValid() && chars < kJobChars; ++n, b = b.next()) chars += b.length();
-        if (chars < kJobChars) ensureDone(first, first + newSpan - 1);
+        if (chars < kJobChars) {
+            b = doc->findBlockByNumber(first);
+            for (int n = first; n < first + newSpan && b.isValid(); ++n, b = b.next()) layOutHere(b, n);
+        }
     }
     scheduleFeed();
 }
