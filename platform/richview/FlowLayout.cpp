@@ -383,8 +383,9 @@ void TFlowLayout::scheduleFeed() const {
 
 void TFlowLayout::feed() const {
     handOut();
-    // whoever waits for lines goes on when nothing is left on the threads
-    if (!Busy()) emit const_cast<TFlowLayout*>(this)->LinesReady();
+    // paragraphs laid out here while handing out (their formats differ within them) are
+    // ready too: whoever waits for lines goes on with them
+    emit const_cast<TFlowLayout*>(this)->LinesReady();
 }
 
 void TFlowLayout::handOut() const {
@@ -530,7 +531,7 @@ bool TFlowLayout::IsLaidOut(int blockNumber) const {
     return blockNumber >= 0 && blockNumber < int(blocks_.size()) && blocks_[blockNumber].state == TState::Done;
 }
 
-bool TFlowLayout::Busy() const { return !jobs_.empty() || feedQueued_; }
+bool TFlowLayout::Busy() const { return !jobs_.empty(); }
 
 double TFlowLayout::BlockTop(int blockNumber) const {
     ensureTops(blockNumber);
