@@ -118,6 +118,43 @@ TEST(FlowLayout, LinesAreThoseOfTheDocumentsOwnLayout) {
     }
 }
 
+// Word wrap off, the spaces and tabs shown, a narrow web-view width: the lines follow the
+// document's options and width as the document's own layout does.
+TEST(FlowLayout, LinesFollowTheTextOptionsAndWidth) {
+    TRichDocument doc;
+    SetDocumentText(doc, MixedText(150));
+    TPageLayout pages(doc.Document());
+    TFlowLayout* flow = FlowOf(doc);
+    ASSERT_NE(flow, nullptr);
+    QTextDocument* d = doc.Document();
+    const QTextOption original = d->defaultTextOption();
+    struct Case {
+        const char* what;
+        QTextOption::WrapMode wrap;
+        QTextOption::Flags flags;
+        double width;
+    };
+    const Case cases[] = {
+        {"no wrap", QTextOption::NoWrap, {}, 0},
+        {"spaces and tabs shown", QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::ShowTabsAndSpaces, 0},
+        {"a narrow window", QTextOption::WrapAtWordBoundaryOrAnywhere, {}, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextOption o = original;
+        o.setWrapMode(c.wrap);
+        o.setFlags(c.flags);
+        d->setDefaultTextOption(o);
+        pages.SetTextWidth(c.width);
+        ExpectSameLines(*flow, *d);
+        if (c.wrap == QTextOption::NoWrap) {
+            // one line a paragraph, the widest one setting the document's width
+            EXPECT_EQ(flow->Lines(0).size(), 1u);
+            EXPECT_GT(flow->documentSize().width(), pages.TextWidth());
+        }
+    }
+}
+
 TEST(FlowLayout, EditsMoveTheParagraphsAfterThem) {
     TRichDocument doc;
     SetDocumentText(doc, MixedText(200));
