@@ -18,7 +18,7 @@ int caretLineOf(const QTextCursor& caret) {
     const QTextBlock caretBlock = caret.block();
     if (const auto* flow = qobject_cast<const richview::TFlowLayout*>(caret.document()->documentLayout())) {
         // the lines of plain paragraphs are known without laying each one out
-        for (int n = 0; n < caretBlock.blockNumber(); ++n) line += std::max<int>(1, int(flow->Lines(n).size()));
+        line = flow->LinesBefore(caretBlock.blockNumber());
     } else {
         for (QTextBlock b = caret.document()->begin(); b.isValid() && b != caretBlock; b = b.next())
             line += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;

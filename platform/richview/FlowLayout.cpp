@@ -344,17 +344,17 @@ void TFlowLayout::ensureDone(int from, int to) const {
         for (QTextBlock b = block; b.isValid() && n <= to && chars <= kParallelChars; b = b.next(), ++n)
             if (blocks_[n].state == TState::Dirty) chars += b.length();
     }
+    // A long wait is shared with the threads: the paragraphs not handed out yet go to them as
+    // well. A few paragraphs (a page to show) are broken here at once, even when a thread has
+    // them too: its first job may still be loading fonts.
     if (chars > kParallelChars) {
-        // a long wait: the paragraphs not handed out yet go to the threads as well
         for (int n = from; n <= to && block.isValid();) {
             auto job = makeJob(block, n, to, kJobChars);
             if (!job->items.empty()) submit(job, false);
         }
+        takeJobs(from, to);
         block = document()->findBlockByNumber(from);
     }
-    // A long wait is shared with the threads; a few paragraphs (a page to show) are broken
-    // here at once, even when a thread has them too: its first job may still be loading fonts.
-    if (chars > kParallelChars) takeJobs(from, to);
     for (int n = from; block.isValid() && n <= to; block = block.next(), ++n)
         if (blocks_[n].state != TState::Done) breakHere(block, n);
 }
@@ -558,6 +558,14 @@ int TFlowLayout::BlockAtY(double y) const {
     for (int step = 32; topsValid_ < size && tops_[topsValid_] <= y; step *= 2) ensureTops(topsValid_ + step);
     auto it = std::upper_bound(tops_.begin(), tops_.begin() + topsValid_ + 1, y);
     return std::clamp(int(it - tops_.begin()) - 1, 0, size - 1);
+}
+
+int TFlowLayout::LinesBefore(int blockNumber) const {
+    blockNumber = std::clamp(blockNumber, 0, int(blocks_.size()));
+    ensureDone(0, blockNumber - 1);
+    int lines = 0;
+    for (int n = 0; n < blockNumber; ++n) lines += std::max<int>(1, int(blocks_[n].lines.size()));
+    return lines;
 }
 
 double TFlowLayout::Height() const {

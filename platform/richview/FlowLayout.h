@@ -51,6 +51,7 @@ public:
     double BlockHeight(int blockNumber) const;
     const std::vector<TLine>& Lines(int blockNumber) const;
     int BlockAtY(double y) const;  // clamped to the paragraphs
+    int LinesBefore(int blockNumber) const;  // lines of the paragraphs before it, at least one each
     double Height() const;
 
 signals:

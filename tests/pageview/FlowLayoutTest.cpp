@@ -87,10 +87,21 @@ void ExpectSameLines(const TFlowLayout& flow, const QTextDocument& doc) {
 
 TFlowLayout* FlowOf(const TRichDocument& doc) { return qobject_cast<TFlowLayout*>(doc.Document()->documentLayout()); }
 
+// A document of the mixed text, cut into pages, with the light layout that gave it.
+struct FlowDocument : ::testing::Test {
+    void Paginate() {
+        pages = std::make_unique<TPageLayout>(doc.Document());
+        flow = FlowOf(doc);
+        ASSERT_NE(flow, nullptr);
+    }
+    TRichDocument doc;
+    std::unique_ptr<TPageLayout> pages;
+    TFlowLayout* flow = nullptr;
+};
+
 } // namespace
 
-TEST(FlowLayout, LinesAreThoseOfTheDocumentsOwnLayout) {
-    TRichDocument doc;
+TEST_F(FlowDocument, LinesAreThoseOfTheDocumentsOwnLayout) {
     SetDocumentText(doc, MixedText(400));
     // a run of another font and a paragraph in a font of its own: broken on the window's thread
     QTextCursor c(doc.Document()->findBlockByNumber(5));
@@ -104,9 +115,7 @@ TEST(FlowLayout, LinesAreThoseOfTheDocumentsOwnLayout) {
     large.setFontPointSize(18);
     big.mergeCharFormat(large);
 
-    TPageLayout pages(doc.Document());
-    TFlowLayout* flow = FlowOf(doc);
-    ASSERT_NE(flow, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Paginate());
     ExpectSameLines(*flow, *doc.Document());
     // the paragraphs drawn get the same lines in their own text layout
     for (int n : {0, 1, 3, 5, 11, 2001, doc.Document()->blockCount() - 1}) {
@@ -120,12 +129,9 @@ TEST(FlowLayout, LinesAreThoseOfTheDocumentsOwnLayout) {
 
 // Word wrap off, the spaces and tabs shown, a narrow web-view width: the lines follow the
 // document's options and width as the document's own layout does.
-TEST(FlowLayout, LinesFollowTheTextOptionsAndWidth) {
-    TRichDocument doc;
+TEST_F(FlowDocument, LinesFollowTheTextOptionsAndWidth) {
     SetDocumentText(doc, MixedText(150));
-    TPageLayout pages(doc.Document());
-    TFlowLayout* flow = FlowOf(doc);
-    ASSERT_NE(flow, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Paginate());
     QTextDocument* d = doc.Document();
     const QTextOption original = d->defaultTextOption();
     struct Case {
@@ -145,22 +151,19 @@ TEST(FlowLayout, LinesFollowTheTextOptionsAndWidth) {
         o.setWrapMode(c.wrap);
         o.setFlags(c.flags);
         d->setDefaultTextOption(o);
-        pages.SetTextWidth(c.width);
+        pages->SetTextWidth(c.width);
         ExpectSameLines(*flow, *d);
         if (c.wrap == QTextOption::NoWrap) {
             // one line a paragraph, the widest one setting the document's width
             EXPECT_EQ(flow->Lines(0).size(), 1u);
-            EXPECT_GT(flow->documentSize().width(), pages.TextWidth());
+            EXPECT_GT(flow->documentSize().width(), pages->TextWidth());
         }
     }
 }
 
-TEST(FlowLayout, EditsMoveTheParagraphsAfterThem) {
-    TRichDocument doc;
+TEST_F(FlowDocument, EditsMoveTheParagraphsAfterThem) {
     SetDocumentText(doc, MixedText(200));
-    TPageLayout pages(doc.Document());
-    TFlowLayout* flow = FlowOf(doc);
-    ASSERT_NE(flow, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Paginate());
     flow->Height();
     QTextDocument* d = doc.Document();
     struct Edit {
