@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using testsupport::ProgramFolder;
@@ -453,13 +454,13 @@ TEST_F(SpellingWindow, LargeDocumentIsPaginatedAndSpelledInTheBackgroundAndTypin
     testsupport::UserClick(form->FileOpenCmd);
     // the open returns before the whole document is cut into pages
     const int pagesAtOpen = form->rve_2->PageCount();
-    QList<int> shown;  // page counts the status pane showed
     const auto paneCount = [this] {
         const QStringList parts = form->RzStatusPane2->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (int i = 1; i < parts.size(); ++i)
             if (parts[i - 1] == QLatin1String("/")) return parts[i].toInt();
         return -1;
     };
+    QList<int> shown{paneCount()};  // page counts the status pane showed
     for (int i = 0; i < 20000 && (form->rve_2->LiveSpelling()->Busy() || !form->rve_2->Layout()->Complete()); ++i) {
         QEventLoop loop;
         QTimer::singleShot(2, &loop, &QEventLoop::quit);
@@ -470,7 +471,11 @@ TEST_F(SpellingWindow, LargeDocumentIsPaginatedAndSpelledInTheBackgroundAndTypin
     ASSERT_TRUE(form->rve_2->Layout()->Complete());
     const int pages = form->rve_2->PageCount();
     EXPECT_LT(pagesAtOpen, pages);
-    EXPECT_GT(shown.size(), 2) << "the page count grows as the pages are cut";
+    // the pane showed a partial count first and follows the cutting to the full one
+    EXPECT_GT(shown.size(), 1) << testing::PrintToString(shown);
+    EXPECT_GT(shown.front(), 0) << testing::PrintToString(shown);
+    EXPECT_LT(shown.front(), pages) << testing::PrintToString(shown);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
     EXPECT_EQ(paneCount(), pages);
     // every page follows the one before it, and the last one ends with the document
     const QVector<richview::TPage> all = form->rve_2->Layout()->Pages();
