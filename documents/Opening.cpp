@@ -504,7 +504,7 @@ void TMainForm::Button5Click(QObject*) {
         richview::TextEncoding found;
         if (const auto opened = takeOpenedFile(path, documents::TOpenedKind::Text)) {
             found = opened->detection.encoding;
-            richview::LoadTextBytes(*RichDoc, opened->bytes, found.codePage, textNo, paraNo);
+            richview::TakeTextBytes(*RichDoc, std::move(opened->bytes), found.codePage, textNo, paraNo);
             ok = true;
         } else {
             ok = richview::LoadTextFile(*RichDoc, path, found, textNo, paraNo);

@@ -266,8 +266,9 @@ void TMainForm::LiveThesaurusButtonClick(QObject*) {
 // ---- live spelling
 
 void TMainForm::StartLiveSpelling() {
-    // a document with text is checked right away: its dictionaries load meanwhile
-    if (SeSkinCheckBox98->Checked() && !RichDoc->Document()->isEmpty()) SpellingServices->PrepareChecker();
+    // The dictionaries load in the background from the start-up document on: neither the
+    // first word typed nor the first document opened waits for them.
+    if (SeSkinCheckBox98->Checked()) SpellingServices->PrepareChecker();
     rve_2->LiveSpelling()->Start();
 }
 

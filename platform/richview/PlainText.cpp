@@ -19,6 +19,9 @@
 #include <future>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace richview {
 namespace {
 
@@ -275,11 +278,12 @@ qsizetype validUtf8Into(QByteArrayView bytes, char16_t* d) {
     return d - start;
 }
 
-// Calls take(piece) for the text of the bytes in pieces, as DecodeText would give it whole.
+// Calls take(piece) for the text of the bytes in pieces, as DecodeText would give it whole,
+// and spent(bytes) with each piece's bytes once they are read no more.
 // Each next piece is decoded on another thread while take works on the one before it; the
 // text is held in room taken here, so the other thread keeps no memory of its own.
-template <class Take>
-void decodeInPieces(QByteArrayView bytes, int codePage, Take take) {
+template <class Take, class Spent>
+void decodeInPieces(QByteArrayView bytes, int codePage, Take take, Spent spent) {
     if (codePage != kUtf8 && codePage != kAnsi && !IsUnicodeCodePage(codePage)) {
         take(DecodeText(bytes, codePage));  // other pages may spell a character in several bytes
         return;
@@ -325,6 +329,7 @@ void decodeInPieces(QByteArrayView bytes, int codePage, Take take) {
         }
         if (written < 0) piece = utf8Text(pieces[i]);
         else piece.truncate(written);
+        spent(pieces[i]);
         take(piece);
     }
 }
@@ -532,13 +537,28 @@ void SetDocumentText(TRichDocument& doc, const QString& text, int textStyleNo, i
 }
 
 void LoadTextBytes(TRichDocument& doc, QByteArrayView bytes, int codePage, int textStyleNo, int paraStyleNo) {
-    fillDocument(doc, textStyleNo, paraStyleNo, [&](const auto& insert) { decodeInPieces(bytes, codePage, insert); });
+    fillDocument(doc, textStyleNo, paraStyleNo,
+                 [&](const auto& insert) { decodeInPieces(bytes, codePage, insert, [](QByteArrayView) {}); });
+}
+
+void TakeTextBytes(TRichDocument& doc, QByteArray bytes, int codePage, int textStyleNo, int paraStyleNo) {
+    // Only bytes held nowhere else may be given back: their pages read as zeros afterwards.
+    const bool own = bytes.isDetached();
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto giveBack = [&](QByteArrayView piece) {
+        if (!own || page == 0) return;
+        const quintptr from = (quintptr(piece.data()) + page - 1) & ~(page - 1);
+        const quintptr to = (quintptr(piece.data()) + quintptr(piece.size())) & ~(page - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    };
+    fillDocument(doc, textStyleNo, paraStyleNo,
+                 [&](const auto& insert) { decodeInPieces(bytes, codePage, insert, giveBack); });
 }
 
 bool LoadTextFile(TRichDocument& doc, const QString& path, int codePage, int textStyleNo, int paraStyleNo) {
     QByteArray bytes;
     if (!readAll(path, bytes)) return false;
-    LoadTextBytes(doc, bytes, codePage, textStyleNo, paraStyleNo);
+    TakeTextBytes(doc, std::move(bytes), codePage, textStyleNo, paraStyleNo);
     return true;
 }
 
@@ -548,7 +568,7 @@ bool LoadTextFile(TRichDocument& doc, const QString& path, TextEncoding& found, 
     const TextDetection detection = DetectTextEncoding(bytes);
     if (!detection.isText) return false;
     found = detection.encoding;
-    LoadTextBytes(doc, bytes, found.codePage, textStyleNo, paraStyleNo);
+    TakeTextBytes(doc, std::move(bytes), found.codePage, textStyleNo, paraStyleNo);
     return true;
 }
 

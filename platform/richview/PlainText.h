@@ -63,6 +63,9 @@ void SetDocumentText(TRichDocument& doc, const QString& text, int textStyleNo = 
 // The same for a file's bytes read in a code page (as DecodeText reads them); they are
 // decoded a piece at a time, so their text is never held in full beside the document's.
 void LoadTextBytes(TRichDocument& doc, QByteArrayView bytes, int codePage, int textStyleNo = 0, int paraStyleNo = 0);
+// The same, taking the bytes: a piece's memory goes back to the system as soon as it is
+// decoded, so a large file is not held in full beside the document's text either.
+void TakeTextBytes(TRichDocument& doc, QByteArray bytes, int codePage, int textStyleNo = 0, int paraStyleNo = 0);
 
 // Writes the bytes to a new file beside the target and renames it over the target when
 // whole: a symbolic link is followed to its target, the target's permissions are kept, a

@@ -166,6 +166,39 @@ TEST(PlainTextFiles, LongTextReadInPiecesEqualsTheWholeRead) {
     EXPECT_EQ(doc.GetPlainText(), QStringLiteral("\uFEFFok"));
 }
 
+// Bytes handed over to the loader give their memory back as they are decoded: the text read
+// is the one read from lent bytes, faults included; bytes still held elsewhere stay whole.
+TEST(PlainTextFiles, TakenBytesReadAsLentOnesAndSharedOnesStayWhole) {
+    const QByteArray line = QByteArray("abc жёлтый 中😀\r\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int page;
+    } cases[] = {
+        {"UTF-8 of several pieces", line.repeated(200000), kUtf8},
+        {"UTF-8 with a fault in its first piece", "x\xFF\xC0" + line.repeated(200000), kUtf8},
+        {"UTF-16 with its mark", EncodeText(QString::fromUtf8(line.repeated(100000)), kUtf16LE, true), kUtf16LE},
+        {"Windows-1251", EncodeText(QStringLiteral("ab ж\r\n").repeated(500000), kAnsi, false), kAnsi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRichDocument lent;
+        LoadTextBytes(lent, c.bytes, c.page);
+        // a copy of its own: held nowhere else
+        TRichDocument taken;
+        TakeTextBytes(taken, QByteArray(c.bytes.constData(), c.bytes.size()), c.page);
+        ASSERT_EQ(taken.ParagraphCount(), lent.ParagraphCount());
+        ASSERT_EQ(taken.GetPlainText(), lent.GetPlainText());
+        // shared with the caller, who reads them afterwards
+        const QByteArray kept = c.bytes;
+        const QByteArray before(c.bytes.constData(), c.bytes.size());
+        TRichDocument shared;
+        TakeTextBytes(shared, kept, c.page);
+        EXPECT_EQ(kept, before);
+        EXPECT_EQ(shared.GetPlainText(), lent.GetPlainText());
+    }
+}
+
 TEST(PlainTextFiles, SaveWritesCrLfAndLoadReadsParagraphs) {
     TRichDocument doc;
     SetDocumentText(doc, QStringLiteral("one\ntwo\r\nthree\rfour"));
