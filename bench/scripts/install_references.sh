@@ -6,4 +6,4 @@ SUDO=
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
-    featherpad mousepad libreoffice-writer xvfb xauth
+    featherpad mousepad libreoffice-writer xvfb xauth x11-utils

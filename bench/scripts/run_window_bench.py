@@ -70,6 +70,42 @@ def settle(cmd, env, limit=180, idle_seconds=10):
         p.wait()
 
 
+def viewable_window(env):
+    """Whether a main window is shown on the display (a splash screen is smaller)."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True, text=True).stdout
+    for line in tree.splitlines():
+        fields = line.split()
+        if not fields or not fields[0].startswith("0x"):
+            continue
+        size = next((f for f in fields[1:] if "x" in f and f.split("+")[0].replace("x", "").isdigit()), None)
+        if not size or int(size.split("x")[0]) < 500:
+            continue
+        info = subprocess.run(["xwininfo", "-id", fields[0]], env=env, capture_output=True, text=True).stdout
+        if "IsViewable" in info:
+            return True
+    return False
+
+
+def shown(cmd, env, runs=5, limit=20):
+    """Median seconds from the start of cmd until its window is shown."""
+    times = []
+    for _ in range(runs):
+        p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             start_new_session=True)
+        start = time.monotonic()
+        try:
+            while time.monotonic() - start < limit:
+                if viewable_window(env):
+                    times.append(time.monotonic() - start)
+                    break
+                time.sleep(0.005)
+        finally:
+            os.killpg(p.pid, signal.SIGKILL)
+            p.wait()
+        time.sleep(0.3)
+    return sorted(times)[len(times) // 2] if times else None
+
+
 def timed_process(cmd, env, limit=900):
     """Wall seconds and peak MB of a process that ends by itself."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as out:
@@ -158,6 +194,17 @@ def main():
                     continue
                 rel = "" if name == "Orvik.1" else f"   time {ratio(ours[0], r[0])}  memory {ratio(ours[1], r[1])}"
                 print(f"  {doc:16s} {name:11s} {fmt(r[0]):>8s} {fmt(r[1]):>8s} {fmt(r[2]):>6s}{rel}")
+
+        if shutil.which("xwininfo"):
+            print("\nStart to window shown, empty document (median of 5; the poll adds a few ms to each)")
+            ours = None
+            for name, cmd in editors:
+                t = shown(cmd, env)
+                ours = t if name == "Orvik.1" else ours
+                rel = "" if name == "Orvik.1" else f"   ours/this {ratio(ours, t)}"
+                print(f"  {name:11s} {fmt(t, ' s')}{rel}")
+        else:
+            print("(xwininfo is not installed: bench/scripts/install_references.sh)")
 
         if shutil.which("soffice") or shutil.which("libreoffice"):
             office = shutil.which("soffice") or shutil.which("libreoffice")

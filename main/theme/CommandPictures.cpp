@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 
 namespace {
 
@@ -126,9 +127,16 @@ void TMainForm::ApplyCommandIcons() {
     theme::InitCommandIcons(win::ProgramFolder());
     const QColor buttonText = palette().color(QPalette::ButtonText);
     const QColor menuText = palette().color(QPalette::WindowText);
+    // one walk over the window's objects, not one per picture
+    QHash<QString, QList<QObject*>> named;
+    for (const Picture& p : kPictures) named.insert(QString::fromLatin1(p.object), {});
+    const QList<QObject*> all = findChildren<QObject*>();
+    for (QObject* o : all) {
+        auto it = named.find(o->objectName());
+        if (it != named.end()) it->append(o);
+    }
     for (const Picture& p : kPictures) {
-        const QList<QObject*> targets = findChildren<QObject*>(QString::fromLatin1(p.object));
-        for (QObject* o : targets) {
+        for (QObject* o : std::as_const(named[QString::fromLatin1(p.object)])) {
             const bool inMenu = qobject_cast<vcl::TMenuItem*>(o) || qobject_cast<vcl::TAction*>(o);
             setIcon(o, theme::CommandIcon(QString::fromLatin1(p.icon), inMenu ? menuText : buttonText));
         }

@@ -1,16 +1,21 @@
 #include "CommandIcons.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace theme {
 namespace {
 
 QString shippedFolder;
 
-QIcon sourceIcon(const QString& name) {
+QIcon findSource(const QString& name) {
     for (const QString& n : {name + QStringLiteral("-symbolic"), name}) {
         QIcon icon = QIcon::fromTheme(n);
         if (!icon.isNull() && !icon.availableSizes().isEmpty()) return icon;
@@ -24,6 +29,14 @@ QIcon sourceIcon(const QString& name) {
     return {};
 }
 
+// Looked up once per name: the theme's search walks folders.
+QIcon sourceIcon(const QString& name) {
+    static QHash<QString, QIcon> found;
+    auto it = found.constFind(name);
+    if (it == found.cend()) it = found.insert(name, findSource(name));
+    return *it;
+}
+
 QPixmap tinted(const QPixmap& source, const QColor& color) {
     QPixmap out = source;
     QPainter p(&out);
@@ -31,6 +44,48 @@ QPixmap tinted(const QPixmap& source, const QColor& color) {
     p.fillRect(out.rect(), color);
     return out;
 }
+
+// Draws a picture in one colour, at the size asked and only when asked: a window holds
+// hundreds of command pictures and shows few of them at a time, at one size.
+class TintedIconEngine : public QIconEngine {
+public:
+    TintedIconEngine(const QIcon& source, const QColor& color) : source_(source), color_(color) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const QSize side = source_.actualSize(size);
+        const quint64 key = (quint64(side.width()) << 34) | (quint64(side.height()) << 4) | quint64(mode);
+        auto it = made_.constFind(key);
+        if (it != made_.cend()) return *it;
+        QPixmap pm = source_.pixmap(side);
+        if (!pm.isNull()) {
+            QColor ink = color_;
+            if (mode == QIcon::Disabled) ink.setAlphaF(0.4);
+            pm = tinted(pm, ink);
+            if (mode == QIcon::Selected) {
+                QStyleOption option;
+                option.palette = QApplication::palette();
+                pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+            }
+        }
+        made_.insert(key, pm);
+        return pm;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+        pm.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), pm);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return source_.actualSize(size); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return source_.availableSizes(mode, state); }
+    QString key() const override { return QStringLiteral("tinted"); }
+    QIconEngine* clone() const override { return new TintedIconEngine(source_, color_); }
+
+private:
+    QIcon source_;
+    QColor color_;
+    QHash<quint64, QPixmap> made_;
+};
 
 } // namespace
 
@@ -44,16 +99,7 @@ void InitCommandIcons(const QString& programFolder) {
 QIcon CommandIcon(const QString& name, const QColor& color) {
     const QIcon source = sourceIcon(name);
     if (source.isNull()) return {};
-    QIcon icon;
-    for (int size : {16, 22, 24, 32}) {
-        const QPixmap pm = source.pixmap(size, size);
-        if (pm.isNull()) continue;
-        icon.addPixmap(tinted(pm, color), QIcon::Normal);
-        QColor faded = color;
-        faded.setAlphaF(0.4);
-        icon.addPixmap(tinted(pm, faded), QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new TintedIconEngine(source, color));
 }
 
 } // namespace theme

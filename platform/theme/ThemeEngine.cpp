@@ -151,19 +151,20 @@ TThemeEngine::~TThemeEngine() {
 
 void TThemeEngine::AddWindow(QWidget* window) {
     if (!window || Skins(window)) return;
-    windows_.emplace_back(window);
+    windows_.push_back({window, std::nullopt});
     Repaint();
 }
 
 void TThemeEngine::RemoveWindow(QWidget* window) {
-    const auto it = std::find(windows_.begin(), windows_.end(), window);
+    const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const TWindow& w) { return w.widget == window; });
     if (it == windows_.end()) return;
+    TWindow gone = *it;
     windows_.erase(it);
-    paint(window, true);
+    paint(gone, TLook{});
 }
 
 bool TThemeEngine::Skins(const QWidget* window) const {
-    return window && std::any_of(windows_.begin(), windows_.end(), [&](const QPointer<QWidget>& w) { return w == window; });
+    return window && std::any_of(windows_.begin(), windows_.end(), [&](const TWindow& w) { return w.widget == window; });
 }
 
 void TThemeEngine::SetApplicationWide(bool on) {
@@ -182,33 +183,50 @@ void TThemeEngine::ResetBrightness() {
     Repaint();
 }
 
-void TThemeEngine::paint(QWidget* window, bool plain) const {
-    if (!window) return;
-    const std::optional<QPalette> palette = plain ? std::nullopt : Palette();
+TThemeEngine::TLook TThemeEngine::look() const {
+    std::optional<QPalette> palette = Palette();
+    return palette ? TLook{StyleSheet(), std::move(palette)} : TLook{};
+}
+
+void TThemeEngine::paint(TWindow& window, const TLook& look) {
+    if (!window.widget || window.shown == look) return;
     // The sheet first: taking a sheet away puts back the palette it found, which must not win.
-    window->setStyleSheet(palette ? StyleSheet() : QString());
-    window->setPalette(palette ? *palette : QPalette());
+    window.widget->setStyleSheet(look.sheet);
+    window.widget->setPalette(look.palette ? *look.palette : QPalette());
+    window.shown = look;
 }
 
 void TThemeEngine::Repaint() {
-    windows_.erase(std::remove(windows_.begin(), windows_.end(), nullptr), windows_.end());
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const TWindow& w) { return !w.widget; }), windows_.end());
+    const TLook now = look();
+    // a sheet or palette given to the application restyles every window: they get theirs again
+    bool restyled = false;
     if (qApp) {
         if (applicationWide_) {
             if (!applicationChanged_) {
                 applicationPalette_ = QApplication::palette();
                 applicationSheet_ = qApp->styleSheet();
                 applicationChanged_ = true;
+                applicationShown_.reset();
             }
-            const std::optional<QPalette> palette = Palette();
-            QApplication::setPalette(palette ? *palette : applicationPalette_);
-            qApp->setStyleSheet(palette ? StyleSheet() : applicationSheet_);
+            if (applicationShown_ != now) {
+                QApplication::setPalette(now.palette ? *now.palette : applicationPalette_);
+                qApp->setStyleSheet(now.palette ? now.sheet : applicationSheet_);
+                applicationShown_ = now;
+                restyled = true;
+            }
         } else if (applicationChanged_) {
             QApplication::setPalette(applicationPalette_);
             qApp->setStyleSheet(applicationSheet_);
             applicationChanged_ = false;
+            applicationShown_.reset();
+            restyled = true;
         }
     }
-    for (const QPointer<QWidget>& w : windows_) paint(w, false);
+    for (TWindow& w : windows_) {
+        if (restyled) w.shown.reset();
+        paint(w, now);
+    }
 }
 
 // ---- the skinned frame

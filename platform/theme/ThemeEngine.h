@@ -98,12 +98,25 @@ protected:
     void changed() override { Repaint(); }
 
 private:
-    void paint(QWidget* window, bool plain) const;
-    std::vector<QPointer<QWidget>> windows_;
+    // A look given to a window or to the application; giving the same again is skipped, as
+    // each sheet set restyles every widget under it.
+    struct TLook {
+        QString sheet;
+        std::optional<QPalette> palette;
+        bool operator==(const TLook&) const = default;
+    };
+    struct TWindow {
+        QPointer<QWidget> widget;
+        std::optional<TLook> shown;  // what the window was given last
+    };
+    static void paint(TWindow& window, const TLook& look);
+    TLook look() const;
+    std::vector<TWindow> windows_;
     bool applicationWide_ = false;
     bool applicationChanged_ = false;
     QPalette applicationPalette_;
     QString applicationSheet_;
+    std::optional<TLook> applicationShown_;  // what the application was given last
 };
 
 // The skinned frame of a window: whether it is on, its state, sticking to the screen edges

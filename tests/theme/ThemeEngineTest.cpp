@@ -1,8 +1,10 @@
 #include "TestEnvironment.h"
 #include "theme/ColorShift.h"
+#include "theme/CommandIcons.h"
 #include "theme/ThemeEngine.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
@@ -165,4 +167,43 @@ TEST(MenuEffects, KindOfEffectDecides) {
         EXPECT_EQ(QApplication::isEffectEnabled(Qt::UI_FadeMenu), c.fade) << c.effect;
         EXPECT_EQ(QApplication::isEffectEnabled(Qt::UI_AnimateMenu), c.animate) << c.effect;
     }
+}
+
+// A command's picture in the colour of the text it stands for, at each size a bar or menu
+// asks for; a disabled command's picture faded. Two colours of one picture stay apart.
+TEST(CommandIcons, PicturesTakeTheColourAskedAtEverySize) {
+    theme::InitCommandIcons(testsupport::BuiltProgramFolder());
+    const QColor red(0xd0, 0x10, 0x10), blue(0x10, 0x20, 0xe0);
+    const QIcon onRed = theme::CommandIcon(QStringLiteral("document-open"), red);
+    const QIcon onBlue = theme::CommandIcon(QStringLiteral("document-open"), blue);
+    ASSERT_FALSE(onRed.isNull());
+    // the strongest alpha of a picture, and whether every well-covered pixel is the colour
+    const auto look = [](const QPixmap& pm, const QColor& colour) {
+        const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+        int strongest = 0;
+        bool coloured = true;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                strongest = std::max(strongest, c.alpha());
+                if (c.alpha() >= 128 && (std::abs(c.red() - colour.red()) > 3 || std::abs(c.green() - colour.green()) > 3 ||
+                                         std::abs(c.blue() - colour.blue()) > 3))
+                    coloured = false;
+            }
+        return std::pair{strongest, coloured};
+    };
+    for (int size : {16, 22, 24, 32, 48}) {
+        const QPixmap normal = onRed.pixmap(size, size);
+        ASSERT_FALSE(normal.isNull()) << size;
+        EXPECT_LE(normal.width(), size);
+        EXPECT_GE(normal.width(), size / 2) << size;
+        const auto [alpha, coloured] = look(normal, red);
+        EXPECT_GT(alpha, 200) << size;
+        EXPECT_TRUE(coloured) << size;
+        EXPECT_TRUE(look(onBlue.pixmap(size, size), blue).second) << size;
+        const auto [faded, fadedColoured] = look(onRed.pixmap(size, size, QIcon::Disabled), red);
+        EXPECT_GT(faded, 60) << size;
+        EXPECT_LE(faded, 110) << size;
+    }
+    EXPECT_TRUE(theme::CommandIcon(QStringLiteral("no-such-picture-anywhere"), red).isNull());
 }
