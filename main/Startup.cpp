@@ -104,6 +104,10 @@ void TMainForm::Button66Click(QObject*) {
         commandLineFileName_ = CommandLineToFileName(commandLine_);
         if (!commandLineFileName_.isEmpty()) {
             ShowLoadProgress(2);
+            // A name given relative to the folder the program was started in names that
+            // folder's file: made whole before the current folder becomes the file's.
+            if (QFileInfo(commandLineFileName_).isRelative())
+                commandLineFileName_ = QDir::cleanPath(QFileInfo(commandLineFileName_).absoluteFilePath());
             QDir::setCurrent(QFileInfo(commandLineFileName_).absolutePath());
             CurrentFileName = commandLineFileName_;
             filename->SetText(commandLineFileName_);

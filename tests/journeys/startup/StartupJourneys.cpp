@@ -291,6 +291,27 @@ TEST(CommandLine, AMarkupFileOpensWithTheCursorInTheMarkupEditorInItsColours) {
     j.Exit();
 }
 
+// A file named as a shell user names it, relative to the folder the program is started in:
+// that file opens, and the window names it.
+TEST(CommandLine, ARelativeFileNameOpensTheFileOfTheStartingFolder) {
+    const QString startedIn = QDir::currentPath();
+    for (const QString& name : {QStringLiteral("notes.txt"), QStringLiteral("sub/notes.txt"), QStringLiteral("./sub/../notes.txt")}) {
+        Journey j;
+        QDir(j.Documents()).mkpath(QStringLiteral("sub"));
+        testsupport::WriteFile(j.Documents() + QStringLiteral("notes.txt"), QByteArray("top folder text\r\n"));
+        testsupport::WriteFile(j.Documents() + QStringLiteral("sub/notes.txt"), QByteArray("sub folder text\r\n"));
+        ASSERT_TRUE(QDir::setCurrent(j.Documents()));
+        j.Start({name});
+        const bool inSub = name.startsWith(QLatin1String("sub"));
+        EXPECT_TRUE(j.Text().contains(inSub ? QStringLiteral("sub folder text") : QStringLiteral("top folder text")))
+            << name.toStdString() << ": " << j.Text().left(80).toStdString();
+        EXPECT_TRUE(j.Window().windowTitle().contains(QStringLiteral("notes.txt"))) << j.Window().windowTitle().toStdString();
+        for (const auto& box : j.boxes.shown) ADD_FAILURE() << name.toStdString() << ": " << box.text.toStdString();
+        j.Exit();
+        QDir::setCurrent(startedIn);
+    }
+}
+
 // An options file brought from elsewhere: the form-state store ("FormActiveRes") decides
 // whether its normal place wins over Left/Top/Width/Height; "Panel_Anim_HT" the buttons'
 // animation.
