@@ -75,9 +75,10 @@ private:
     void breakHere(const QTextBlock& block, int number) const;
     // Waits for the jobs on the threads holding paragraphs of [from, to] and takes their lines.
     void takeJobs(int from, int to) const;
+    // The width, device and font that the jobs' paragraphs share.
+    void prepareJob(TJob& job) const;
     // The paragraph's text, font and options for another thread; false when its
     // formats differ within it (it is laid out here then).
-    void prepareJob(TJob& job) const;
     bool takeForJob(const QTextBlock& block, int number, TJob& job) const;
     Qt::Alignment alignmentOf(const QTextBlockFormat& format) const;
     std::shared_ptr<TJob> makeJob(QTextBlock& block, int& number, int lastNumber, int maxChars) const;

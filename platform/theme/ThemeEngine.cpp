@@ -143,7 +143,7 @@ TThemeEngine::TThemeEngine(QObject* parent) : QObject(parent) {}
 
 TThemeEngine::~TThemeEngine() {
     // The application gets its own look back; the windows go with their owner.
-    if (applicationChanged_ && qApp) {
+    if (applicationShown_ && qApp) {
         QApplication::setPalette(applicationPalette_);
         qApp->setStyleSheet(applicationSheet_);
     }
@@ -203,11 +203,9 @@ void TThemeEngine::Repaint() {
     bool restyled = false;
     if (qApp) {
         if (applicationWide_) {
-            if (!applicationChanged_) {
+            if (!applicationShown_) {
                 applicationPalette_ = QApplication::palette();
                 applicationSheet_ = qApp->styleSheet();
-                applicationChanged_ = true;
-                applicationShown_.reset();
             }
             if (applicationShown_ != now) {
                 QApplication::setPalette(now.palette ? *now.palette : applicationPalette_);
@@ -215,10 +213,9 @@ void TThemeEngine::Repaint() {
                 applicationShown_ = now;
                 restyled = true;
             }
-        } else if (applicationChanged_) {
+        } else if (applicationShown_) {
             QApplication::setPalette(applicationPalette_);
             qApp->setStyleSheet(applicationSheet_);
-            applicationChanged_ = false;
             applicationShown_.reset();
             restyled = true;
         }

@@ -113,10 +113,11 @@ private:
     TLook look() const;
     std::vector<TWindow> windows_;
     bool applicationWide_ = false;
-    bool applicationChanged_ = false;
+    // what the application was given last; set while it has the engine's look instead of
+    // its own, which is kept here
+    std::optional<TLook> applicationShown_;
     QPalette applicationPalette_;
     QString applicationSheet_;
-    std::optional<TLook> applicationShown_;  // what the application was given last
 };
 
 // The skinned frame of a window: whether it is on, its state, sticking to the screen edges

@@ -48,7 +48,7 @@ bool WaitFor(const std::function<bool()>& condition) {
     QElapsedTimer t;
     t.start();
     while (!condition()) {
-        if (t.elapsed() > 5000) return false;
+        if (t.elapsed() > 30000) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(1);
     }

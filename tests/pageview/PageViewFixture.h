@@ -20,7 +20,9 @@ double LineHeight(const richview::TRichDocument& doc);
 QByteArray RunProgram(const QString& program, const QStringList& args);
 // Text of one page of a PDF file.
 QString PdfPageText(const QString& pdf, int page);
-// Spins the event loop until the condition holds or 5 s pass.
+// Spins the event loop until the condition holds or 30 s pass: the bound catches work that
+// never ends, not slow work (the sanitizer build under a full parallel run cuts a long text
+// in several seconds).
 bool WaitFor(const std::function<bool()>& condition);
 // Share of pixels whose grey levels differ by more than `tolerance`, after both images
 // are smoothed by shrinking them by `factor` (hinting moves single pixels, not text).
