@@ -5,6 +5,7 @@
 
 #include "main/interface/InterfaceTexts.h"
 #include "main/options/OptionsFile.h"
+#include "settings/dialog/OptionsEditor.h"
 #include "richview/ActionTexts.h"
 #include "text/Cp1251.h"
 #include "win/IniFile.h"
@@ -103,7 +104,9 @@ QString withoutMarkers(QString text) {
 void switchLanguage(Journey& j, const QString& file) {
     bool applied = false;
     j.modals.Then([&](vcl::TForm& dialog) {
-        QTest::qWait(900);  // the dialog takes changes once it is ready
+        // The dialog takes changes once it is ready, 800 ms after it opens: a loaded host
+        // may run its timer late.
+        ASSERT_TRUE(QTest::qWaitFor([] { return settingsdlg::UnitState().OptionsDialogReady; }, 30000));
         auto* chooser = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
         ASSERT_TRUE(chooser);
         const int index = chooser->findText(file);

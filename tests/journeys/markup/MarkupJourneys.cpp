@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QUrl>
 #include <QUrlQuery>
@@ -212,10 +213,14 @@ TEST(TextMenu, WordCountAndStatisticsCountTheVisibleText) {
 // The word-count pane after each kind of edit of a longer document, at its end, in its
 // middle and at its start, against the words of the text the editor shows.
 TEST(TextMenu, WordCountPaneFollowsEveryEditOfALongDocument) {
-    const auto shown = [](Journey& j) {
-        j.Idle(100);  // a long count goes on from the event loop
+    // A long count goes on from the event loop: the pane is read once it shows what is awaited,
+    // or after a bound that no loaded host reaches.
+    const auto shown = [](Journey& j, const QString& awaited) {
         const auto* pane = qobject_cast<QLabel*>(j.Widget(QStringLiteral("RzStatusPane11")));
-        return pane ? pane->text() : QString();
+        if (!pane) return QString();
+        QTest::qWaitFor([&] { return pane->text() == awaited; }, 10000);
+        j.Idle(100);  // and no later count replaces it
+        return pane->text();
     };
     const auto expected = [](Journey& j) {
         const QStringList words = j.Text().split(QRegularExpression(QStringLiteral("[ \t\r\n]+")), Qt::SkipEmptyParts);
@@ -227,7 +232,7 @@ TEST(TextMenu, WordCountPaneFollowsEveryEditOfALongDocument) {
     j.Start();
     for (Mode mode : {Mode::Rich, Mode::Markup}) {
         openWith(j, mode, longText, QStringLiteral("long"));
-        EXPECT_EQ(shown(j), QStringLiteral("Число слов: 28000")) << modeName(mode);
+        EXPECT_EQ(shown(j, QStringLiteral("Число слов: 28000")), QStringLiteral("Число слов: 28000")) << modeName(mode);
         const struct Step {
             const char* what;
             std::function<void()> act;
@@ -256,7 +261,7 @@ TEST(TextMenu, WordCountPaneFollowsEveryEditOfALongDocument) {
             const QString before = j.Text();
             step.act();
             EXPECT_NE(j.Text(), before) << step.what << " in " << modeName(mode);
-            EXPECT_EQ(shown(j), expected(j)) << step.what << " in " << modeName(mode);
+            EXPECT_EQ(shown(j, expected(j)), expected(j)) << step.what << " in " << modeName(mode);
         }
     }
     exitDiscarding(j);
