@@ -362,7 +362,20 @@ TEST(Contrast, EveryWindowReadsUnderEveryShippedSkinAndBuiltInTheme) {
         check("N22");            // about box
         check("gcg1");           // about dictionaries
         check("CustomItem124");  // calendar
-        check("Otchet");         // error report of the companion library
+        // The error report of the companion library gathers its report by itself and then
+        // brings up the mail editor: both are read.
+        j.modals.Then([&](vcl::TForm& report) {
+            QTest::qWait(50);
+            bad << hardToRead(&report, name + QLatin1Char(' ') + report.objectName());
+            QTest::qWaitFor([&] { return !report.isVisible(); }, 30000);
+        });
+        j.modals.Then([&](vcl::TForm& mail) {
+            QTest::qWait(50);
+            bad << hardToRead(&mail, name + QLatin1Char(' ') + mail.objectName());
+            mail.SetModalResult(vcl::mrCancel);
+        });
+        j.Menu(QStringLiteral("Otchet"));
+        EXPECT_EQ(vcl::ModalDriver::Pending(), 0);
         EXPECT_TRUE(bad.isEmpty()) << bad.join(QLatin1Char('\n')).toStdString();
         j.Exit();
     }
