@@ -433,9 +433,11 @@ void TFlowLayout::run(TJob& job, bool otherThread) {
             item.option.setTextDirection(direction);
             item.option.setAlignment(visualAlignment(direction, item.alignment));
         }
+        TBlock& out = job.out[i];
+        if (TWordBreaker::ForThread(font->second, job.device).Break(item.text, item.option, job.width, out.lines, out.height, out.width))
+            continue;
         QTextLayout tl(item.text, font->second, job.device);
         tl.setTextOption(item.option);
-        TBlock& out = job.out[i];
         breakLines(tl, job.width, out.lines, out.height, out.width);
     }
 }

@@ -6,6 +6,8 @@
 // several threads while the window goes on. A paragraph gets a full QTextLayout only
 // once it is drawn or the caret comes to it; after an edit only the changed paragraphs
 // are broken again and those after it are moved, not laid out anew.
+#include "richview/WordBreaker.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QThreadPool>
 
@@ -24,10 +26,7 @@ class TFlowLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
 public:
     // A line: its first character in the paragraph and its top in the paragraph.
-    struct TLine {
-        int start;
-        float top;
-    };
+    using TLine = TWordBreaker::TLine;
 
     explicit TFlowLayout(QTextDocument* doc);
     ~TFlowLayout() override;

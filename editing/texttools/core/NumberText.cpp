@@ -157,12 +157,14 @@ bool ParseInteger(QStringView text, long long& value) {
 }
 
 int CountWords(QStringView text) {
+    // without a branch per character: a long document is counted on the window's thread
     int count = 0;
-    bool inWord = false;
-    for (QChar c : text) {
-        const bool separator = c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(' ');
-        if (!separator && !inWord) ++count;
-        inWord = !separator;
+    bool afterSeparator = true;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const bool separator = c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
+        count += afterSeparator & !separator;
+        afterSeparator = separator;
     }
     return count;
 }
