@@ -187,7 +187,7 @@ constexpr std::array<quint64, 256> kStep = [] {
 // Valid UTF-8 (no overlong forms, surrogates or values past the last code point), and
 // whether it holds anything but ASCII. Four runs over quarters split at character starts
 // go side by side, so the processor overlaps their steps.
-Utf8Scan scanUtf8(QByteArrayView bytes) {
+Utf8Scan scanUtf8Here(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     constexpr int kRuns = 4;
@@ -225,6 +225,30 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
         if ((state[k] & 63) != 0) return Utf8Scan::Invalid;  // a fault, or a character cut short
     }
     return seen & 0x80 ? Utf8Scan::Wide : Utf8Scan::Ascii;
+}
+
+// The same; a large file's parts, split at character starts, on threads of their own.
+Utf8Scan scanUtf8(QByteArrayView bytes) {
+    constexpr qsizetype kPart = 8 << 20;
+    const qsizetype n = bytes.size();
+    if (n < 2 * kPart) return scanUtf8Here(bytes);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<std::future<Utf8Scan>> parts;
+    qsizetype from = 0;
+    while (from < n) {
+        qsizetype to = std::min(n, from + kPart);
+        // a character has at most three continuation bytes; more is a fault the next part finds
+        for (int skipped = 0; skipped < 3 && to < n && (p[to] & 0xC0) == 0x80; ++skipped) ++to;
+        parts.push_back(std::async(std::launch::async, scanUtf8Here, bytes.sliced(from, to - from)));
+        from = to;
+    }
+    Utf8Scan found = Utf8Scan::Ascii;
+    for (auto& part : parts) {
+        const Utf8Scan s = part.get();
+        if (s == Utf8Scan::Invalid) found = Utf8Scan::Invalid;
+        else if (s == Utf8Scan::Wide && found != Utf8Scan::Invalid) found = Utf8Scan::Wide;
+    }
+    return found;
 }
 
 // Input bytes per decoded piece: a large file goes into the document a piece at a time,

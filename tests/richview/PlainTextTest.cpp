@@ -125,6 +125,34 @@ TEST(PlainTextCodecs, Utf8ScanAgreesWithACharacterByCharacterCheck) {
     EXPECT_TRUE(IsValidUtf8(good));
 }
 
+// A file of many megabytes is scanned in parts side by side: a character across a seam of
+// the parts is whole, a fault next to a seam or in the last part is found.
+TEST(PlainTextCodecs, Utf8ScanOfALargeFileFindsFaultsAtThePartsSeams) {
+    constexpr qsizetype kPart = 8 << 20;
+    QByteArray big = QByteArray("Привет, мир. Hello, world. ").repeated(int(3 * kPart / 40));
+    ASSERT_GT(big.size(), 2 * kPart);
+    EXPECT_TRUE(IsValidUtf8(big));
+    const QByteArray ascii(int(2 * kPart + 5), 'a');
+    EXPECT_EQ(DetectTextEncoding(ascii).encoding.codePage, DetectTextEncoding(QByteArray("aaa")).encoding.codePage);
+    for (const qsizetype seam : {kPart, 2 * kPart}) {
+        for (qsizetype at = seam - 4; at <= seam + 4; ++at) {
+            // a four-byte character over the seam, starting at each place near it
+            QByteArray across = ascii;
+            across.replace(at, 4, "\xF0\x9F\x98\x80");
+            EXPECT_TRUE(IsValidUtf8(across)) << at;
+            QByteArray fault = ascii;
+            fault[at] = '\x80';
+            EXPECT_FALSE(IsValidUtf8(fault)) << at;
+        }
+    }
+    QByteArray last = big;
+    last[last.size() - 2] = '\xFF';
+    EXPECT_FALSE(IsValidUtf8(last));
+    QByteArray cutShort = ascii;
+    cutShort[cutShort.size() - 1] = '\xD0';  // a character cut off by the end
+    EXPECT_FALSE(IsValidUtf8(cutShort));
+}
+
 // A text longer than the reader's pieces (a megabyte of bytes each) reads as it does whole,
 // wherever the first piece ends: in a character, between CR and LF, in a surrogate pair,
 // before a mark inside the text.
