@@ -6,28 +6,51 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
 
 namespace richview {
+
+namespace {
+
+enum : std::uint8_t { kWordChar = 1, kDigit = 2 };
+
+// The class of every UTF-16 unit, looked up once: the word finder reads whole documents.
+const std::array<std::uint8_t, 0x10000>& charClasses() {
+    static const std::array<std::uint8_t, 0x10000> classes = [] {
+        std::array<std::uint8_t, 0x10000> t{};
+        for (int c = 0; c < 0x10000; ++c) {
+            const QChar ch{char16_t(c)};
+            t[std::size_t(c)] = std::uint8_t((ch.isLetterOrNumber() || ch.isMark() ? kWordChar : 0) | (ch.isDigit() ? kDigit : 0));
+        }
+        return t;
+    }();
+    return classes;
+}
+
+} // namespace
 
 QVector<TWordSpan> FindWords(const QString& text) {
     QVector<TWordSpan> words;
     const int n = int(text.size());
-    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
-    auto isJoiner = [](QChar c) { return c == u'\'' || c == u'\u2019' || c == u'-'; };
+    const std::array<std::uint8_t, 0x10000>& classes = charClasses();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    auto isWordChar = [&](int i) { return classes[s[i]] & kWordChar; };
+    auto isJoiner = [](char16_t c) { return c == u'\'' || c == u'\u2019' || c == u'-'; };
     int i = 0;
     while (i < n) {
-        if (!isWordChar(text[i])) {
+        if (!isWordChar(i)) {
             ++i;
             continue;
         }
         const int start = i;
         bool digit = false;
         while (i < n) {
-            if (isWordChar(text[i])) {
-                digit = digit || text[i].isDigit();
+            if (isWordChar(i)) {
+                digit = digit || (classes[s[i]] & kDigit);
                 ++i;
-            } else if (isJoiner(text[i]) && i + 1 < n && isWordChar(text[i + 1])) {
+            } else if (isJoiner(s[i]) && i + 1 < n && isWordChar(i + 1)) {
                 ++i;
             } else {
                 break;
@@ -56,6 +79,9 @@ constexpr int kUnchecked = -1;
 // grow as long as applying one stays well under a frame: new words cost a dictionary
 // look-up each, known ones next to nothing.
 constexpr int kMinBatchChars = 16 * 1024;
+// Batches with the word finder at a time: it finds the words of one while the window
+// marks the one before.
+constexpr std::size_t kBatchesInFlight = 2;
 constexpr int kMaxBatchChars = 1024 * 1024;
 constexpr int kBatchMs = 6;
 // Paragraphs looked at per batch while walking over checked ones.
@@ -123,7 +149,7 @@ TLiveSpelling::~TLiveSpelling() {
 }
 
 bool TLiveSpelling::Busy() const {
-    return active_ && (!inFlight_.isEmpty() || !edited_.isEmpty() || scanFrom_ != INT_MAX);
+    return active_ && (!inFlight_.empty() || !edited_.isEmpty() || scanFrom_ != INT_MAX);
 }
 
 void TLiveSpelling::Start() {
@@ -135,7 +161,7 @@ void TLiveSpelling::Stop() {
     active_ = false;
     ++generation_;
     inFlight_.clear();
-    found_ = {};
+    found_.clear();
     bad_.clear();
     edited_.clear();
     scanFrom_ = INT_MAX;
@@ -152,7 +178,7 @@ void TLiveSpelling::Recheck() {
     if (!active_) return;
     ++generation_;
     inFlight_.clear();
-    found_ = {};
+    found_.clear();
     bad_.clear();
     edited_.clear();
     verdicts_.clear();
@@ -173,11 +199,13 @@ void TLiveSpelling::onContentsChange(int from, int removed, int added) {
     if (!active_) return;
     const int delta = added - removed;
     // paragraphs sent before the change: those after it moved, those in it are stale
-    for (TSent& s : inFlight_) {
-        if (s.position < 0) continue;
-        if (s.position + s.length <= from) continue;
-        if (s.position > from + removed) s.position += delta;
-        else s.position = -1;
+    for (QVector<TSent>& batch : inFlight_) {
+        for (TSent& s : batch) {
+            if (s.position < 0) continue;
+            if (s.position + s.length <= from) continue;
+            if (s.position > from + removed) s.position += delta;
+            else s.position = -1;
+        }
     }
     for (auto& r : edited_) {
         if (r.first > from) r.first = std::max(from, r.first + delta);
@@ -227,7 +255,7 @@ void TLiveSpelling::onContentsChange(int from, int removed, int added) {
 }
 
 void TLiveSpelling::schedule() {
-    if (!active_ || sendQueued_ || !inFlight_.isEmpty()) return;
+    if (!active_ || sendQueued_ || inFlight_.size() >= kBatchesInFlight) return;
     sendQueued_ = true;
     // out of the document's change signal: the batch reads the paragraphs as they end up
     QMetaObject::invokeMethod(
@@ -240,14 +268,15 @@ void TLiveSpelling::schedule() {
 }
 
 void TLiveSpelling::sendBatch() {
-    if (!active_ || !inFlight_.isEmpty()) return;
+    if (!active_ || inFlight_.size() >= kBatchesInFlight) return;
+    QVector<TSent> batch;
     QStringList texts;
     int chars = 0;
     const int batchChars = batchChars_;
     auto take = [&](QTextBlock b) {
         if (b.userState() == kChecked || b.userState() == kSent) return;
         b.setUserState(kSent);
-        inFlight_.append({b.position(), b.length(), b.revision()});
+        batch.append({b.position(), b.length(), b.revision()});
         texts.append(b.text());
         chars += b.length();
     };
@@ -269,14 +298,16 @@ void TLiveSpelling::sendBatch() {
         for (int walked = 0; b.isValid() && chars < batchChars && walked < kWalkBlocks; b = b.next(), ++walked) take(b);
         scanFrom_ = b.isValid() ? b.position() : INT_MAX;
     }
-    if (inFlight_.isEmpty()) {
+    if (batch.isEmpty()) {
         if (scanFrom_ != INT_MAX || !edited_.isEmpty()) schedule();  // only checked paragraphs walked
         return;
     }
+    inFlight_.push_back(std::move(batch));
     TWordEnumerator* e = enumerator_;
     const quint64 generation = generation_;
     QMetaObject::invokeMethod(
         e, [e, generation, texts = std::move(texts)] { e->Enumerate(generation, texts); }, Qt::QueuedConnection);
+    if (scanFrom_ != INT_MAX || !edited_.isEmpty()) schedule();  // the next one meanwhile
 }
 
 bool TLiveSpelling::verdict(const QString& word) {
@@ -290,32 +321,32 @@ bool TLiveSpelling::verdict(const QString& word) {
 
 void TLiveSpelling::onWords(quint64 generation, TFoundWords found) {
     if (generation != generation_) return;
-    found_ = std::move(found);
-    bad_.clear();
-    bad_.reserve(found_.words.size());
-    applyWords(generation);
+    found_.push_back(std::move(found));
+    // a batch still being marked takes this one on when it is done
+    if (found_.size() == 1) applyWords(generation);
 }
 
 // Asks the check callback about the batch's new words for a slice of time at most (a
 // word not met before costs a dictionary look-up), then marks the batch's paragraphs.
 void TLiveSpelling::applyWords(quint64 generation) {
-    if (generation != generation_) return;
+    if (generation != generation_ || found_.empty() || inFlight_.empty()) return;
     QElapsedTimer clock;
     clock.start();
-    while (bad_.size() < found_.words.size()) {
-        bad_.append(verdict(found_.words[bad_.size()]));
-        if (clock.elapsed() >= kBatchMs && bad_.size() < found_.words.size()) {
+    const TFoundWords& found = found_.front();
+    while (bad_.size() < found.words.size()) {
+        bad_.append(verdict(found.words[bad_.size()]));
+        if (clock.elapsed() >= kBatchMs && bad_.size() < found.words.size()) {
             batchChars_ = kMinBatchChars;
             QMetaObject::invokeMethod(this, [this, generation] { applyWords(generation); }, Qt::QueuedConnection);
             return;
         }
     }
-    const QVector<TSent> sent = std::move(inFlight_);
-    inFlight_.clear();
+    const QVector<TSent> sent = std::move(inFlight_.front());
+    inFlight_.pop_front();
     int lo = INT_MAX, hi = -1;
-    int next = 0;  // index of the paragraph's first word in found_.ids
-    for (int i = 0; i < sent.size() && i < found_.spans.size(); ++i) {
-        const QVector<TWordSpan>& spans = found_.spans[i];
+    int next = 0;  // index of the paragraph's first word in found.ids
+    for (int i = 0; i < sent.size() && i < found.spans.size(); ++i) {
+        const QVector<TWordSpan>& spans = found.spans[i];
         const int first = next;
         next += int(spans.size());
         const TSent& s = sent[i];
@@ -327,7 +358,7 @@ void TLiveSpelling::applyWords(quint64 generation) {
             continue;
         QVector<TWordSpan> marks;
         for (int k = 0; k < spans.size(); ++k)
-            if (bad_[found_.ids[first + k]]) marks.append(spans[k]);
+            if (bad_[found.ids[first + k]]) marks.append(spans[k]);
         const bool had = block.userData();
         if (marks.isEmpty()) {
             clearMarks(block);
@@ -342,12 +373,14 @@ void TLiveSpelling::applyWords(quint64 generation) {
             hi = std::max(hi, s.position + s.length);
         }
     }
-    found_ = {};
+    found_.pop_front();
     bad_.clear();
     if (clock.elapsed() < kBatchMs / 2) batchChars_ = std::min(kMaxBatchChars, batchChars_ * 4);
     // the next batch goes at once: a turn of the event loop may be long while the window
     // lays out a long document
     sendBatch();
+    // the words of the batch after this one came back meanwhile
+    if (!found_.empty()) QMetaObject::invokeMethod(this, [this, generation] { applyWords(generation); }, Qt::QueuedConnection);
     if (hi >= lo) emit MarksChanged(lo, hi);
 }
 

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QVector>
 
+#include <deque>
 #include <functional>
 
 class QTextDocument;
@@ -111,9 +112,9 @@ private:
     int visibleTo_ = -1;
     QVector<QPair<int, int>> edited_;
     int scanFrom_ = INT_MAX;
-    QVector<TSent> inFlight_;  // the batch the word finder works on
-    TFoundWords found_;        // its words, back from the word finder
-    QVector<bool> bad_;        // the verdicts on found_.words so far
+    std::deque<QVector<TSent>> inFlight_;  // the batches the word finder has, oldest first
+    std::deque<TFoundWords> found_;        // their words, back from the word finder
+    QVector<bool> bad_;                    // the verdicts on found_.front().words so far
     bool sendQueued_ = false;
     int batchChars_;  // characters sent to the word finder at a time
     QHash<QString, bool> verdicts_;

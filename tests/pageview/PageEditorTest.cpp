@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -416,4 +417,47 @@ TEST(LiveSpellingOrder, TheScreenFirstThenTheWholeDocument) {
     QStringList marked;
     for (const auto& m : spelling->Marks()) marked << QString::number(doc->Document()->findBlock(m.start).blockNumber());
     EXPECT_EQ(marked, QStringList({"0", QString::number(paragraphs / 2), QString::number(paragraphs - 1)}));
+}
+
+// Edits made while the word finder still has paragraphs of a long document (before, inside
+// and after them, paragraphs added and removed) leave the marks a fresh check gives.
+TEST(LiveSpellingOrder, EditsDuringTheCheckEndWithTheMarksOfTheTextAsItEndsUp) {
+    auto doc = std::make_unique<TRichDocument>();
+    QString text;
+    for (int i = 0; i < 20000; ++i) text += (i % 7 == 0 ? QStringLiteral("alpha wrold beta\n") : QStringLiteral("alpha beta gamma\n"));
+    text.chop(1);
+    QTextCursor(doc->Document()).insertText(text);
+    TPageEditor editor(doc.get());
+    editor.resize(900, 700);
+    editor.show();
+    TLiveSpelling* spelling = editor.LiveSpelling();
+    spelling->SetCheck([](const QString& word) { return word == u"wrold"; });
+    spelling->Start();
+    QTextDocument* d = doc->Document();
+    const auto edit = [&](int position, int removed, const QString& inserted) {
+        QTextCursor c(d);
+        c.setPosition(std::min(position, d->characterCount() - 1));
+        c.setPosition(std::min(position + removed, d->characterCount() - 1), QTextCursor::KeepAnchor);
+        c.insertText(inserted);
+        QApplication::processEvents();
+    };
+    int edits = 0;
+    for (int round = 0; round < 40 && spelling->Busy(); ++round, ++edits) {
+        const int size = d->characterCount();
+        edit(size / 41 * round, round % 3 == 0 ? 40 : 0, QStringLiteral("wrold\nnew wrold "));
+        edit(size - 10, 0, QStringLiteral(" wrold"));
+        edit(size / 2, 200, QString());
+    }
+    EXPECT_GT(edits, 2);  // the edits met the check under way
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    const auto marked = [&] {
+        QStringList out;
+        for (const auto& m : spelling->Marks()) out << QStringLiteral("%1:%2").arg(m.start).arg(spelling->MarkedWord(m));
+        return out;
+    };
+    const QStringList afterEdits = marked();
+    spelling->Recheck();
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    EXPECT_EQ(afterEdits, marked());
+    EXPECT_EQ(afterEdits.size(), int(d->toPlainText().count(QRegularExpression(QStringLiteral("\\bwrold\\b")))));
 }
