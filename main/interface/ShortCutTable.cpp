@@ -3,6 +3,7 @@
 #include "main/MainForm.h"
 
 #include "main/interface/InterfaceTexts.h"
+#include "main/interface/NamedObjects.h"
 #include "main/options/OptionsFile.h"
 #include "vcl/Menus.h"
 
@@ -119,7 +120,7 @@ void keepOneKeyLive(const QList<QObject*>& targets) {
 
 } // namespace
 
-void TMainForm::setShortCutOn(QObject* target, int code, QList<QObject*>& reached) {
+void TMainForm::setShortCutOn(QObject* target, int code, QList<QObject*>& reached, const QList<vcl::TMenuItem*>& items) {
     if (auto* item = qobject_cast<vcl::TMenuItem*>(target)) {
         item->SetShortCut(code);
         reached << item;
@@ -130,7 +131,7 @@ void TMainForm::setShortCutOn(QObject* target, int code, QList<QObject*>& reache
         action->SetShortCut(code);
         reached << action;
         // Menu items bound to the action show its shortcut.
-        for (vcl::TMenuItem* item : findChildren<vcl::TMenuItem*>())
+        for (vcl::TMenuItem* item : items)
             if (item->LinkedAction() == action && !reached.contains(item)) {
                 item->SetShortCut(code);
                 reached << item;
@@ -146,15 +147,17 @@ void TMainForm::ApplyShortCuts(ShortCutPass pass) {
         const auto stored = OptShortCuts.find(static_cast<int>(key));
         return stored != OptShortCuts.end() ? stored->second : options::ReadInt(ini, key);
     };
+    const TNamedObjects named(*this);
+    const QList<vcl::TMenuItem*> items = named.OfType<vcl::TMenuItem>();
     const auto apply = [&](const QList<QObject*>& targets, int c) {
         QList<QObject*> reached;
-        for (QObject* t : targets) setShortCutOn(t, c, reached);
+        for (QObject* t : targets) setShortCutOn(t, c, reached, items);
         keepOneKeyLive(reached);
     };
     for (const ShortCutRow& row : shortCutRows()) {
         if (row.when == When::StartupOnly && pass != ShortCutPass::Startup) continue;
         QList<QObject*> targets;
-        for (const char* name : row.targets) targets << findChildren<QObject*>(QString::fromLatin1(name));
+        for (const char* name : row.targets) targets << named.Named(QString::fromLatin1(name));
         apply(targets, code(row.key));
     }
 #ifdef ORVIK_FIND_AREA

@@ -3,6 +3,7 @@
 #include "main/MainForm.h"
 
 #include "main/interface/InterfaceTexts.h"
+#include "main/interface/NamedObjects.h"
 #include "main/language/LanguageFile.h"
 #include "vcl/Menus.h"
 
@@ -252,12 +253,17 @@ QString language::TMainFormTexts::* const kPaletteTabs[] = {
 
 // Every component of the name; a widget of that name only when no component has it (a
 // control and its widget share the name).
-QList<QObject*> namedTargets(TMainForm& form, const char* name) {
+QList<QObject*> namedTargets(TMainForm& form, const TNamedObjects& named, const char* name) {
     const QString n = QString::fromLatin1(name);
+    const QList<QObject*> all = named.Named(n);
     QList<QObject*> found;
-    for (vcl::TComponent* c : form.findChildren<vcl::TComponent*>(n)) found << c;
-    if (found.isEmpty())
-        if (QObject* o = form.findChild<QObject*>(n)) found << o;
+    for (QObject* o : all)
+        if (qobject_cast<vcl::TComponent*>(o)) found << o;
+    if (found.isEmpty() && !all.isEmpty()) {
+        // of several widgets of the name, the one the window's own search finds first
+        if (all.size() == 1) found << all.front();
+        else if (QObject* o = form.findChild<QObject*>(n)) found << o;
+    }
     return found;
 }
 
@@ -273,13 +279,14 @@ QStringList uitexts::TextDestinationNames() {
 }
 
 void TMainForm::ApplyTextTable(TextPass pass) {
+    const TNamedObjects named(*this);
     for (const TextRow& row : textRows()) {
         if (row.fullOnly && pass != TextPass::Full) continue;
         const QString text = row.text(*this);
         for (const Target& t : row.targets) {
             if (t.member) uitexts::SetText(t.member(*this), t.property, text);
             else
-                for (QObject* o : namedTargets(*this, t.name)) uitexts::SetText(o, t.property, text);
+                for (QObject* o : namedTargets(*this, named, t.name)) uitexts::SetText(o, t.property, text);
         }
     }
 #ifdef ORVIK_MARKUP_AREA
@@ -289,17 +296,17 @@ void TMainForm::ApplyTextTable(TextPass pass) {
     // The tag buttons' hints, by the palette's own table.
     for (const markup::TagCommand& c : markup::TagCommands())
         if (c.hint)
-            for (QObject* o : namedTargets(*this, c.button)) uitexts::SetText(o, Property::Hint, this->*c.hint);
+            for (QObject* o : namedTargets(*this, named, c.button)) uitexts::SetText(o, Property::Hint, this->*c.hint);
     for (const auto& [button, text] : {std::pair{"SeSkinSpeedButton56", &TMainForm::LngWabColor3},
                                        std::pair{"SeSkinSpeedButton57", &TMainForm::LngWabColor4}})
-        for (QObject* o : namedTargets(*this, button)) uitexts::SetText(o, Property::Hint, this->*text);
+        for (QObject* o : namedTargets(*this, named, button)) uitexts::SetText(o, Property::Hint, this->*text);
 #endif
 #ifdef ORVIK_ARCHIVE_AREA
     // The compression level groups: the side panel's and the hidden one.
     const QStringList levels = uitexts::CompressionLevelTexts(*this);
     for (int i = 0; i < levels.size(); ++i) {
         uitexts::SetText(SeSkinRadioGroup1, Property::GroupItem, levels[i], i);
-        for (QObject* o : namedTargets(*this, "SeSkinDBRadioGroup1")) uitexts::SetText(o, Property::GroupItem, levels[i], i);
+        for (QObject* o : namedTargets(*this, named, "SeSkinDBRadioGroup1")) uitexts::SetText(o, Property::GroupItem, levels[i], i);
     }
 #endif
 }
