@@ -2,8 +2,8 @@
 // items and actions of its command. A name the window does not have is passed over.
 #include "main/MainForm.h"
 
+#include "main/NamedObjects.h"
 #include "main/interface/InterfaceTexts.h"
-#include "main/interface/NamedObjects.h"
 #include "main/options/OptionsFile.h"
 #include "vcl/Menus.h"
 

@@ -2,8 +2,8 @@
 // actions and tabs that show it. A name the window does not have (yet) is passed over.
 #include "main/MainForm.h"
 
+#include "main/NamedObjects.h"
 #include "main/interface/InterfaceTexts.h"
-#include "main/interface/NamedObjects.h"
 #include "main/language/LanguageFile.h"
 #include "vcl/Menus.h"
 

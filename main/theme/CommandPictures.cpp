@@ -1,6 +1,7 @@
 // Pictures of the tool buttons and menu commands, by freedesktop icon name, drawn in the
 // text colour of the current skin; drawn again whenever a skin or theme is applied.
 #include "main/MainForm.h"
+#include "main/NamedObjects.h"
 
 #include "theme/CommandIcons.h"
 #include "vcl/Controls.h"
@@ -9,7 +10,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QHash>
 
 namespace {
 
@@ -127,16 +127,9 @@ void TMainForm::ApplyCommandIcons() {
     theme::InitCommandIcons(win::ProgramFolder());
     const QColor buttonText = palette().color(QPalette::ButtonText);
     const QColor menuText = palette().color(QPalette::WindowText);
-    // one walk over the window's objects, not one per picture
-    QHash<QString, QList<QObject*>> named;
-    for (const Picture& p : kPictures) named.insert(QString::fromLatin1(p.object), {});
-    const QList<QObject*> all = findChildren<QObject*>();
-    for (QObject* o : all) {
-        auto it = named.find(o->objectName());
-        if (it != named.end()) it->append(o);
-    }
+    const TNamedObjects named(*this);
     for (const Picture& p : kPictures) {
-        for (QObject* o : std::as_const(named[QString::fromLatin1(p.object)])) {
+        for (QObject* o : named.Named(QString::fromLatin1(p.object))) {
             const bool inMenu = qobject_cast<vcl::TMenuItem*>(o) || qobject_cast<vcl::TAction*>(o);
             setIcon(o, theme::CommandIcon(QString::fromLatin1(p.icon), inMenu ? menuText : buttonText));
         }

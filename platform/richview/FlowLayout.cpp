@@ -9,7 +9,6 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <QThread>
-#include <QtMath>
 
 #include <algorithm>
 
@@ -87,27 +86,6 @@ struct TFlowLayout::TJob {
 };
 
 namespace {
-
-// The one way a paragraph is broken into lines, here and on the other threads: the
-// lines follow each other at the font's whole-pixel line spacing.
-void breakLines(QTextLayout& tl, double width, std::vector<TFlowLayout::TLine>& lines, float& height, float& widest) {
-    lines.clear();
-    double y = 0;
-    double w = 0;
-    tl.beginLayout();
-    for (;;) {
-        QTextLine line = tl.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        lines.push_back({line.textStart(), float(y)});
-        y += qCeil(line.ascent() + line.descent() + line.leading());
-        w = std::max(w, line.naturalTextWidth());
-    }
-    tl.endLayout();
-    height = float(y);
-    widest = float(w);
-}
 
 // A font of the calling thread's own. A font shared with other threads hands its glyph
 // engines back and forth between their caches, under the font database's lock.
@@ -201,7 +179,7 @@ void TFlowLayout::layOutHere(const QTextBlock& block, int number) const {
     TBlock& b = blocks_[number];
     const bool wasDone = b.state == TState::Done;
     const float height = b.height;
-    breakLines(*tl, lineWidth(), b.lines, b.height, b.width);
+    BreakLines(*tl, lineWidth(), b.lines, b.height, b.width);
     b.state = TState::Done;
     b.real = true;
     if (wasDone && height != b.height) topsValid_ = std::min(topsValid_, number);
@@ -438,7 +416,7 @@ void TFlowLayout::run(TJob& job, bool otherThread) {
             continue;
         QTextLayout tl(item.text, font->second, job.device);
         tl.setTextOption(item.option);
-        breakLines(tl, job.width, out.lines, out.height, out.width);
+        BreakLines(tl, job.width, out.lines, out.height, out.width);
     }
 }
 

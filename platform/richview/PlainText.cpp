@@ -184,6 +184,13 @@ constexpr std::array<quint64, 256> kStep = [] {
 }();
 } // namespace utf8
 
+// The first character start at or after `at` in UTF-8 bytes: a character has at most three
+// continuation bytes, so more are a fault that a scan from there finds.
+qsizetype characterStartFrom(const unsigned char* p, qsizetype n, qsizetype at) {
+    for (int skipped = 0; skipped < 3 && at < n && (p[at] & 0xC0) == 0x80; ++skipped) ++at;
+    return at;
+}
+
 // Valid UTF-8 (no overlong forms, surrogates or values past the last code point), and
 // whether it holds anything but ASCII. Four runs over quarters split at character starts
 // go side by side, so the processor overlaps their steps.
@@ -193,12 +200,7 @@ Utf8Scan scanUtf8Here(QByteArrayView bytes) {
     constexpr int kRuns = 4;
     qsizetype cut[kRuns + 1] = {0};
     cut[kRuns] = n;
-    for (int k = 1; k < kRuns; ++k) {
-        qsizetype c = std::max(cut[k - 1], n * k / kRuns);
-        // a character has at most three continuation bytes; more is a fault the run finds
-        for (int skipped = 0; skipped < 3 && c < n && (p[c] & 0xC0) == 0x80; ++skipped) ++c;
-        cut[k] = c;
-    }
+    for (int k = 1; k < kRuns; ++k) cut[k] = characterStartFrom(p, n, std::max(cut[k - 1], n * k / kRuns));
     qsizetype common = n;
     for (int k = 0; k < kRuns; ++k) common = std::min(common, cut[k + 1] - cut[k]);
     quint64 state[kRuns] = {0, 0, 0, 0};
@@ -236,9 +238,7 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
     std::vector<std::future<Utf8Scan>> parts;
     qsizetype from = 0;
     while (from < n) {
-        qsizetype to = std::min(n, from + kPart);
-        // a character has at most three continuation bytes; more is a fault the next part finds
-        for (int skipped = 0; skipped < 3 && to < n && (p[to] & 0xC0) == 0x80; ++skipped) ++to;
+        const qsizetype to = characterStartFrom(p, n, std::min(n, from + kPart));
         parts.push_back(std::async(std::launch::async, scanUtf8Here, bytes.sliced(from, to - from)));
         from = to;
     }

@@ -13,16 +13,6 @@ namespace {
 // layout's threads.
 constexpr int kMaxWords = 8192;
 
-float lineHeightOf(const QString& sample, const QFont& font, const QPaintDevice* device) {
-    QTextLayout tl(sample, font, const_cast<QPaintDevice*>(device));
-    tl.beginLayout();
-    QTextLine line = tl.createLine();
-    line.setLineWidth(1e6);
-    const float height = float(std::ceil(line.ascent() + line.descent() + line.leading()));
-    tl.endLayout();
-    return height;
-}
-
 } // namespace
 
 // The text layout keeps widths in 1/64 pixel and cuts a real width to them.
@@ -30,15 +20,17 @@ std::int32_t TWordBreaker::fixed(qreal v) { return std::int32_t(v * 64); }
 
 TWordBreaker::TWordBreaker(const QFont& font, const QPaintDevice* device)
     : font_(font), device_(device), metrics_(font, device) {
-    space_ = metrics_.horizontalAdvance(QLatin1Char(' '));
-    space64_ = fixed(space_);
+    space64_ = fixed(metrics_.horizontalAdvance(QLatin1Char(' ')));
     spacesAdd_ = fixed(metrics_.horizontalAdvance(QStringLiteral("  "))) == 2 * space64_;
     // A line is as high as the highest font of its scripts: one height for all of them, or
     // the text layout breaks the paragraphs.
     float height = -1;
     for (const char16_t sample : {u'a', u'1', u'\u0430', u'\u03B1'}) {
         if (!metrics_.inFont(QChar(sample))) continue;
-        const float h = lineHeightOf(QString(QChar(sample)), font, device);
+        QTextLayout tl(QString(QChar(sample)), font, const_cast<QPaintDevice*>(device));
+        std::vector<TLine> lines;
+        float h = 0, widest = 0;
+        BreakLines(tl, 1e6, lines, h, widest);
         if (height >= 0 && h != height) return;
         height = h;
     }
@@ -93,7 +85,7 @@ std::uint8_t TWordBreaker::kindOf(char16_t c) {
     return kind;
 }
 
-const TWordBreaker::TWord* TWordBreaker::word(const QString& text, int from, int to, Script context) {
+const TWordBreaker::TWord& TWordBreaker::word(const QString& text, int from, int to, Script context) {
     // Digits at a word's start take the script of the text around them, which shapes them.
     const bool digitFirst = scriptOf(text[from].unicode()) == Common;
     QString key;
@@ -105,29 +97,24 @@ const TWordBreaker::TWord* TWordBreaker::word(const QString& text, int from, int
         key = QString::fromRawData(text.constData() + from, to - from);
     }
     auto it = words_.constFind(key);
-    if (it != words_.constEnd()) return &it.value();
+    if (it != words_.constEnd()) return it.value();
     if (words_.size() >= kMaxWords) words_.clear();
     const QString w = text.mid(from, to - from);
-    qreal width;
+    // The word as the text layout shapes it alone: its advance, and how far its last glyph
+    // (maybe a ligature of the last characters) reaches past it.
+    QTextLayout tl(w, font_, const_cast<QPaintDevice*>(device_));
+    tl.beginLayout();
+    QTextLine line = tl.createLine();
+    line.setLineWidth(1e6);
+    const qreal advance = line.horizontalAdvance();
+    const std::int32_t overhang = std::max<std::int32_t>(0, fixed(line.naturalTextWidth()) - fixed(advance));
+    tl.endLayout();
+    qreal width = advance;
     if (digitFirst && context != Common) {
         const QString lead = QString(QChar(context == Latin ? u'a' : context == Greek ? u'\u03B1' : u'\u0430')) + QLatin1Char(' ');
         width = metrics_.horizontalAdvance(lead + w) - metrics_.horizontalAdvance(lead);
-    } else {
-        width = metrics_.horizontalAdvance(w);
     }
-    // How far the last glyph reaches past its advance, as the text layout sees it: the glyph
-    // may be a ligature of the last characters.
-    std::int32_t overhang = 0;
-    {
-        QTextLayout tl(w, font_, const_cast<QPaintDevice*>(device_));
-        tl.beginLayout();
-        QTextLine line = tl.createLine();
-        line.setLineWidth(1e6);
-        overhang = std::max<std::int32_t>(0, fixed(line.naturalTextWidth()) - fixed(line.horizontalAdvance()));
-        tl.endLayout();
-    }
-    const TWord measured{fixed(width), overhang};
-    return &words_.insert(digitFirst ? key : w, measured).value();
+    return words_.insert(digitFirst ? key : w, TWord{fixed(width), overhang}).value();
 }
 
 bool TWordBreaker::Break(const QString& text, const QTextOption& option, double width, std::vector<TLine>& lines, float& height,
@@ -172,13 +159,13 @@ bool TWordBreaker::Break(const QString& text, const QTextOption& option, double 
             else if (tail || !(kind & (Letter | Digit))) return false;  // a mark inside a word may break
             if (kind & Letter) last = scriptOf(s[i]);
         }
-        const TWord* w = word(text, from, i, script);
-        const std::int32_t wordWidth = w->width + (i < n ? kernAfter_[s[i - 1]] : 0);
-        if (wordWidth + w->overhang > limit) return false;  // broken inside by the text layout
+        const TWord& w = word(text, from, i, script);
+        const std::int32_t wordWidth = w.width + (i < n ? kernAfter_[s[i - 1]] : 0);
+        if (wordWidth + w.overhang > limit) return false;  // broken inside by the text layout
         if (last != Common) script = last;
         const std::int32_t grown = line + spaceWidth + wordWidth;
         // the last glyph's overhang counts where the line comes near its end
-        const bool full = filled && grown + (grown + minBearing > limit ? w->overhang : 0) > limit;
+        const bool full = filled && grown + (grown + minBearing > limit ? w.overhang : 0) > limit;
         if (full) {
             wide = std::max(wide, line + lastOverhang);
             lines.push_back({from, float(lines.size()) * lineHeight_});
@@ -186,13 +173,32 @@ bool TWordBreaker::Break(const QString& text, const QTextOption& option, double 
         } else {
             line = grown;
         }
-        lastOverhang = w->overhang;
+        lastOverhang = w.overhang;
         filled = true;
     }
     wide = std::max(wide, line + lastOverhang);
     height = float(lines.size()) * lineHeight_;
     widest = float(wide) / 64;
     return true;
+}
+
+void BreakLines(QTextLayout& tl, double width, std::vector<TWordBreaker::TLine>& lines, float& height, float& widest) {
+    lines.clear();
+    double y = 0;
+    double w = 0;
+    tl.beginLayout();
+    for (;;) {
+        QTextLine line = tl.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        lines.push_back({line.textStart(), float(y)});
+        y += std::ceil(line.ascent() + line.descent() + line.leading());
+        w = std::max(w, line.naturalTextWidth());
+    }
+    tl.endLayout();
+    height = float(y);
+    widest = float(w);
 }
 
 } // namespace richview

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QPaintDevice;
+class QTextLayout;
 
 namespace richview {
 
@@ -48,13 +49,12 @@ private:
 
     std::uint8_t kindOf(char16_t c);
     static Script scriptOf(char16_t c);
-    const TWord* word(const QString& text, int from, int to, Script context);
+    const TWord& word(const QString& text, int from, int to, Script context);
     static std::int32_t fixed(qreal v);
 
     QFont font_;
     const QPaintDevice* device_;
     QFontMetricsF metrics_;
-    qreal space_ = 0;
     std::int32_t space64_ = 0;
     float lineHeight_ = -1;  // -1: the font's scripts differ in line height; nothing is broken here
     bool spacesAdd_ = false;  // two spaces are as wide as one twice
@@ -62,5 +62,9 @@ private:
     std::array<std::int32_t, 0x530> kernAfter_{};  // before a space, in 1/64 pixel
     QHash<QString, TWord> words_;
 };
+
+// The one way a paragraph is broken by the text layout, wherever it is broken: the lines
+// follow each other at the font's whole-pixel line spacing.
+void BreakLines(QTextLayout& tl, double width, std::vector<TWordBreaker::TLine>& lines, float& height, float& widest);
 
 } // namespace richview

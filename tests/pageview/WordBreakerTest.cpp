@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 #include <QTextLayout>
 
-#include <cmath>
 
 using richview::TWordBreaker;
 
@@ -23,18 +22,7 @@ Broken ByTextLayout(const QString& text, const QFont& font, const QPaintDevice* 
     QTextLayout tl(text, font, const_cast<QPaintDevice*>(device));
     tl.setTextOption(option);
     Broken out;
-    double y = 0;
-    tl.beginLayout();
-    for (;;) {
-        QTextLine line = tl.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        out.lines.push_back({line.textStart(), float(y)});
-        y += std::ceil(line.ascent() + line.descent() + line.leading());
-    }
-    tl.endLayout();
-    out.height = float(y);
+    richview::BreakLines(tl, width, out.lines, out.height, out.widest);
     return out;
 }
 
