@@ -1,6 +1,11 @@
 #include "editing/texttools/core/NumberText.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace texttools;
 
@@ -104,6 +109,30 @@ TEST(WordCount, RunsBetweenBlanks) {
     } cases[] = {{" hello  world ", 2}, {"", 0}, {"a", 1}, {"one\ttwo\r\nthree\nfour", 4}, {"  \r\n\t ", 0},
                  {"a,b;c", 1}, {"слово ещё", 2}};
     for (const auto& c : cases) EXPECT_EQ(CountWords(QString::fromUtf8(c.text)), c.words) << c.text;
+}
+
+// Long texts are counted in blocks of characters: words across a block's edge, blanks at
+// its first or last place and a tail shorter than a block count as in a short text.
+TEST(WordCount, WordsAcrossTheEdgesOfLongTextsCountOnce) {
+    const QString alphabet = QStringLiteral(" \t\r\nab\u0416\u00a0,");  // no-break space is no blank
+    std::mt19937 random(7);
+    for (int length = 0; length < 80; ++length) {
+        for (int round = 0; round < 40; ++round) {
+            QString text;
+            for (int i = 0; i < length; ++i) text += alphabet[int(random() % alphabet.size())];
+            int words = 0;
+            for (const QString& piece : text.split(QRegularExpression(QStringLiteral("[ \t\r\n]+")), Qt::SkipEmptyParts)) {
+                Q_UNUSED(piece);
+                ++words;
+            }
+            ASSERT_EQ(CountWords(text), words) << text.toStdString();
+            // the same text not starting at a block's edge in memory
+            ASSERT_EQ(CountWords(QStringView(QStringLiteral(" ") + text).mid(1)), words) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(CountWords(QString(100000, u'x')), 1);
+    EXPECT_EQ(CountWords(QString(100000, u' ')), 0);
+    EXPECT_EQ(CountWords(QStringLiteral("w ").repeated(50000)), 50000);
 }
 
 } // namespace

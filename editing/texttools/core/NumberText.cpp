@@ -3,6 +3,10 @@
 #include <array>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace texttools {
 namespace {
 
@@ -156,15 +160,46 @@ bool ParseInteger(QStringView text, long long& value) {
     return true;
 }
 
+#if defined(__SSE2__)
+namespace {
+// without the processor's own instruction, which the baseline build may not have
+int bitsSet(unsigned x) {
+    x = x - ((x >> 1) & 0x5555'5555u);
+    x = (x & 0x3333'3333u) + ((x >> 2) & 0x3333'3333u);
+    x = (x + (x >> 4)) & 0x0F0F'0F0Fu;
+    return int((x * 0x0101'0101u) >> 24);
+}
+} // namespace
+#endif
+
 int CountWords(QStringView text) {
-    // without a branch per character: a long document is counted on the window's thread
+    // A word starts at a non-blank after a blank (or at the start). A long document is
+    // counted on the window's thread: sixteen characters at a time where the processor can.
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
     int count = 0;
-    bool afterSeparator = true;
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        const bool separator = c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
-        count += afterSeparator & !separator;
-        afterSeparator = separator;
+    unsigned afterBlank = 1;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi16('\t'), lf = _mm_set1_epi16('\n'), cr = _mm_set1_epi16('\r'), space = _mm_set1_epi16(' ');
+    const auto blanks = [&](__m128i v) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, tab), _mm_cmpeq_epi16(v, lf)),
+                            _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, space)));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+        // bit k: character i + k is a blank
+        const auto blank = unsigned(_mm_movemask_epi8(_mm_packs_epi16(blanks(lo), blanks(hi))));
+        count += bitsSet(~blank & ((blank << 1) | afterBlank) & 0xFFFFu);
+        afterBlank = blank >> 15;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        const unsigned blank = c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
+        count += int(afterBlank & (blank ^ 1u));
+        afterBlank = blank;
     }
     return count;
 }
