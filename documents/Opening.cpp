@@ -73,8 +73,7 @@ QString TMainForm::unopenableFileText(const QString& path) {
             return LngSpellingOpenbadbmp.arg(QDir::toNativeSeparators(path));
         return QString();
     }
-    opened->bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return QString();  // the reader meets the failure itself
+    if (!richview::ReadWholeFile(file, opened->bytes)) return QString();  // the reader meets the failure itself
     if (ext == QLatin1String(".rtf")) {
         opened->kind = documents::TOpenedKind::Rtf;
         if (!richview::LooksLikeRtf(opened->bytes))

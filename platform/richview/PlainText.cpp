@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <future>
+#include <limits>
 #include <vector>
 
 #include <sys/mman.h>
@@ -144,8 +146,7 @@ int utf16ByZeroPattern(QByteArrayView bytes) {
 bool readAll(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return ReadWholeFile(file, bytes);
 }
 
 enum class Utf8Scan { Invalid, Ascii, Wide };
@@ -422,6 +423,48 @@ void fillDocument(TRichDocument& doc, int textStyleNo, int paraStyleNo, Fill fil
 }
 
 } // namespace
+
+bool ReadWholeFile(QFile& file, QByteArray& bytes) {
+    // A large file is read in parts side by side into memory on large pages: on one
+    // thread, copying it and faulting in the memory it goes to is most of the wait.
+    constexpr qint64 kPart = 8 << 20;
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size < 2 * kPart || file.pos() != 0 || size > std::numeric_limits<qsizetype>::max() / 2) {
+        bytes = file.readAll();
+        return file.error() == QFileDevice::NoError;
+    }
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    const auto page = quintptr(2) << 20;
+    const quintptr from = (quintptr(out.data()) + page - 1) & ~(page - 1);
+    const quintptr to = (quintptr(out.data()) + quintptr(size)) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    const int fd = file.handle();
+    const auto readPart = [fd, &out](qint64 at, qint64 end) {
+        while (at < end) {
+            const ssize_t got = pread(fd, out.data() + at, std::size_t(end - at), off_t(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;  // a fault, or the file became shorter
+            at += got;
+        }
+        return true;
+    };
+    std::vector<std::future<bool>> parts;
+    for (qint64 at = kPart; at < size; at += kPart)
+        parts.push_back(std::async(std::launch::async, readPart, at, std::min(size, at + kPart)));
+    bool whole = readPart(0, std::min(size, kPart));
+    for (auto& part : parts) whole = part.get() && whole;
+    if (whole && file.seek(size)) {
+        const QByteArray grown = file.readAll();  // written to while being read
+        if (file.error() != QFileDevice::NoError) return false;
+        bytes = grown.isEmpty() ? std::move(out) : out + grown;
+        return true;
+    }
+    // a file changed under the parts is read again from its start, as it now is
+    out = QByteArray();
+    if (!file.seek(0)) return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
 
 bool IsUnicodeCodePage(int codePage) { return codePage == kUtf16LE || codePage == kUtf16BE; }
 

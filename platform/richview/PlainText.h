@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QFile;
+
 namespace richview {
 
 class TRichDocument;
@@ -38,6 +40,9 @@ bool IsUnicodeCodePage(int codePage);  // UTF-16 either way round
 bool FitsCodePage(const QString& text, int codePage);
 // The document's text spelled as the encoding says (CR LF of the text become its line end).
 QByteArray EncodeDocumentText(const QString& text, const TextEncoding& encoding);
+
+// Reads an open file from its start to its end (false on a read fault).
+bool ReadWholeFile(QFile& file, QByteArray& bytes);
 
 // Code page for a name ("utf-16le", "UTF-8", "koi8-r", "windows-1251", "cp866"); 0 if unknown.
 int FindTextCodePage(const QString& name);

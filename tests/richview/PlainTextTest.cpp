@@ -227,6 +227,31 @@ TEST(PlainTextFiles, TakenBytesReadAsLentOnesAndSharedOnesStayWhole) {
     }
 }
 
+// A large file is read in parts side by side: every byte lands in its place, whatever the
+// size's remainder, and a file opened elsewhere than its start is read from where it is.
+TEST(PlainTextFiles, AWholeFileReadInPartsIsTheFileAsItIs) {
+    const QString path = testsupport::ProgramFolder() + QStringLiteral("large.bin");
+    for (const qsizetype size : {qsizetype(100), qsizetype(16 << 20) - 1, qsizetype(16 << 20), qsizetype(33 << 20) + 7}) {
+        SCOPED_TRACE(size);
+        QByteArray written(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) written[i] = char((i * 7 + i / 4093) & 0xFF);  // no period of a part
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(written), size);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray read;
+        ASSERT_TRUE(ReadWholeFile(file, read));
+        ASSERT_EQ(read.size(), size);
+        ASSERT_TRUE(read == written);
+        ASSERT_TRUE(file.seek(3));
+        ASSERT_TRUE(ReadWholeFile(file, read));
+        ASSERT_TRUE(read == written.sliced(3));
+    }
+}
+
 TEST(PlainTextFiles, SaveWritesCrLfAndLoadReadsParagraphs) {
     TRichDocument doc;
     SetDocumentText(doc, QStringLiteral("one\ntwo\r\nthree\rfour"));
