@@ -9,6 +9,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <vector>
 
 namespace richview {
 
@@ -31,8 +34,10 @@ const std::array<std::uint8_t, 0x10000>& charClasses() {
 
 } // namespace
 
-QVector<TWordSpan> FindWords(const QString& text) {
-    QVector<TWordSpan> words;
+namespace {
+
+// Appends the words of the text to words.
+void appendWords(const QString& text, QVector<TWordSpan>& words) {
     const int n = int(text.size());
     const std::array<std::uint8_t, 0x10000>& classes = charClasses();
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
@@ -58,6 +63,13 @@ QVector<TWordSpan> FindWords(const QString& text) {
         }
         if (!digit) words.append({start, i - start});  // numbers and codes are not spelled
     }
+}
+
+} // namespace
+
+QVector<TWordSpan> FindWords(const QString& text) {
+    QVector<TWordSpan> words;
+    appendWords(text, words);
     return words;
 }
 
@@ -97,7 +109,93 @@ void clearMarks(QTextBlock b) {
     if (b.userData()) b.setUserData(nullptr);
 }
 
+// A large batch is shared among threads in parts of at least this many characters.
+constexpr qsizetype kPartChars = 128 * 1024;
+constexpr qsizetype kMaxParts = 4;
+
+// The words of texts [from, to); firstSpan gets no closing entry.
+TParagraphWords findIn(const QStringList& texts, qsizetype from, qsizetype to) {
+    TParagraphWords found;
+    found.firstSpan.reserve(to - from + 1);
+    QHash<QStringView, int> ids;
+    for (qsizetype i = from; i < to; ++i) {
+        const QString& t = texts[i];
+        const qsizetype first = found.spans.size();
+        found.firstSpan.append(int(first));
+        appendWords(t, found.spans);
+        for (qsizetype k = first; k < found.spans.size(); ++k) {
+            const QStringView word = QStringView(t).mid(found.spans[k].offset, found.spans[k].length);
+            auto it = ids.constFind(word);
+            if (it == ids.cend()) {
+                it = ids.insert(word, int(found.words.size()));
+                found.words.append(word.toString());
+            }
+            found.ids.append(*it);
+        }
+    }
+    return found;
+}
+
 } // namespace
+
+TParagraphWords FindParagraphWords(const QStringList& texts) {
+    qsizetype chars = 0;
+    for (const QString& t : texts) chars += t.size();
+    const qsizetype parts = std::clamp<qsizetype>(chars / kPartChars, 1, kMaxParts);
+    // part p takes the texts up to the one reaching (p + 1) / parts of the characters
+    std::vector<qsizetype> ends;
+    qsizetype sum = 0;
+    for (qsizetype i = 0; i < texts.size() && qsizetype(ends.size()) + 1 < parts; ++i) {
+        sum += texts[i].size();
+        if (sum * parts >= chars * qsizetype(ends.size() + 1)) ends.push_back(i + 1);
+    }
+    ends.push_back(texts.size());
+    std::vector<std::future<TParagraphWords>> others;
+    for (std::size_t p = 1; p < ends.size(); ++p)
+        others.push_back(std::async(std::launch::async, findIn, std::cref(texts), ends[p - 1], ends[p]));
+    std::vector<TParagraphWords> found;
+    found.push_back(findIn(texts, 0, ends[0]));
+    for (auto& other : others) found.push_back(other.get());
+    if (found.size() == 1) {
+        found[0].firstSpan.append(int(found[0].spans.size()));
+        return std::move(found[0]);
+    }
+    // the parts' distinct words become one list, each word once
+    TParagraphWords all;
+    QHash<QStringView, int> ids;
+    std::vector<QVector<int>> idOf(found.size());
+    qsizetype spans = 0, paragraphs = 0;
+    for (std::size_t p = 0; p < found.size(); ++p) {
+        idOf[p].resize(found[p].words.size());
+        for (int j = 0; j < found[p].words.size(); ++j) {
+            auto it = ids.constFind(QStringView(found[p].words[j]));
+            if (it == ids.cend()) {
+                all.words.append(found[p].words[j]);  // shares the part's characters, which stay put
+                it = ids.insert(QStringView(found[p].words[j]), int(all.words.size()) - 1);
+            }
+            idOf[p][j] = *it;
+        }
+        spans += found[p].spans.size();
+        paragraphs += found[p].firstSpan.size();
+    }
+    all.spans.resize(spans);
+    all.ids.resize(spans);
+    all.firstSpan.resize(paragraphs + 1);
+    TWordSpan* span = all.spans.data();
+    int* id = all.ids.data();
+    int* first = all.firstSpan.data();
+    int base = 0;
+    for (std::size_t p = 0; p < found.size(); ++p) {
+        const TParagraphWords& part = found[p];
+        span = std::copy(part.spans.cbegin(), part.spans.cend(), span);
+        const int* to = idOf[p].constData();
+        for (const int i : part.ids) *id++ = to[i];
+        for (const int f : part.firstSpan) *first++ = base + f;
+        base += int(part.spans.size());
+    }
+    *first = base;
+    return all;
+}
 
 // Lives on the spelling thread; sees only copies of paragraph text. Each distinct word of
 // a batch is handed back once, so the main thread asks about a word once per batch and
@@ -106,22 +204,7 @@ class TWordEnumerator : public QObject {
 public:
     explicit TWordEnumerator(TLiveSpelling* owner) : owner_(owner) {}
     void Enumerate(quint64 generation, const QStringList& texts) {
-        TLiveSpelling::TFoundWords found;
-        found.spans.reserve(texts.size());
-        QHash<QStringView, int> ids;
-        for (const QString& t : texts) {
-            QVector<TWordSpan> spans = FindWords(t);
-            for (const TWordSpan& w : spans) {
-                const QStringView word = QStringView(t).mid(w.offset, w.length);
-                auto it = ids.constFind(word);
-                if (it == ids.cend()) {
-                    it = ids.insert(word, int(found.words.size()));
-                    found.words.append(word.toString());
-                }
-                found.ids.append(*it);
-            }
-            found.spans.append(std::move(spans));
-        }
+        TLiveSpelling::TFoundWords found = FindParagraphWords(texts);
         TLiveSpelling* owner = owner_;
         QMetaObject::invokeMethod(
             owner, [owner, generation, found = std::move(found)]() mutable { owner->onWords(generation, std::move(found)); },
@@ -273,30 +356,41 @@ void TLiveSpelling::sendBatch() {
     QStringList texts;
     int chars = 0;
     const int batchChars = batchChars_;
-    auto take = [&](QTextBlock b) {
+    // A paragraph's position is its predecessor's plus that one's length: asking the
+    // document walks its tree each time.
+    QTextBlock b;
+    int at = 0;  // position of b
+    const auto seek = [&](int position) {
+        b = doc_->findBlock(position);
+        at = b.isValid() ? b.position() : 0;
+    };
+    const auto step = [&] {
+        at += b.length();
+        b = b.next();
+    };
+    const auto take = [&] {
         if (b.userState() == kChecked || b.userState() == kSent) return;
         b.setUserState(kSent);
-        batch.append({b.position(), b.length(), b.revision()});
+        batch.append({at, b.length(), b.revision()});
         texts.append(b.text());
         chars += b.length();
     };
     if (visibleTo_ >= visibleFrom_) {
-        QTextBlock b = doc_->findBlock(visibleFrom_);
-        for (int walked = 0; b.isValid() && b.position() <= visibleTo_ && chars < batchChars && walked < kVisibleBlocks;
-             b = b.next(), ++walked)
-            take(b);
+        seek(visibleFrom_);
+        for (int walked = 0; b.isValid() && at <= visibleTo_ && chars < batchChars && walked < kVisibleBlocks; step(), ++walked)
+            take();
     }
     while (!edited_.isEmpty() && chars < batchChars) {
         auto& r = edited_.front();
-        QTextBlock b = doc_->findBlock(std::min(r.first, doc_->characterCount() - 1));
-        for (; b.isValid() && b.position() <= r.second && chars < batchChars; b = b.next()) take(b);
-        if (b.isValid() && b.position() <= r.second) r.first = b.position();
+        seek(std::min(r.first, doc_->characterCount() - 1));
+        for (; b.isValid() && at <= r.second && chars < batchChars; step()) take();
+        if (b.isValid() && at <= r.second) r.first = at;
         else edited_.removeFirst();
     }
     if (scanFrom_ != INT_MAX && chars < batchChars) {
-        QTextBlock b = doc_->findBlock(std::min(scanFrom_, doc_->characterCount() - 1));
-        for (int walked = 0; b.isValid() && chars < batchChars && walked < kWalkBlocks; b = b.next(), ++walked) take(b);
-        scanFrom_ = b.isValid() ? b.position() : INT_MAX;
+        seek(std::min(scanFrom_, doc_->characterCount() - 1));
+        for (int walked = 0; b.isValid() && chars < batchChars && walked < kWalkBlocks; step(), ++walked) take();
+        scanFrom_ = b.isValid() ? at : INT_MAX;
     }
     if (batch.isEmpty()) {
         if (scanFrom_ != INT_MAX || !edited_.isEmpty()) schedule();  // only checked paragraphs walked
@@ -344,21 +438,27 @@ void TLiveSpelling::applyWords(quint64 generation) {
     const QVector<TSent> sent = std::move(inFlight_.front());
     inFlight_.pop_front();
     int lo = INT_MAX, hi = -1;
-    int next = 0;  // index of the paragraph's first word in found.ids
-    for (int i = 0; i < sent.size() && i < found.spans.size(); ++i) {
-        const QVector<TWordSpan>& spans = found.spans[i];
-        const int first = next;
-        next += int(spans.size());
+    QTextBlock block;  // the paragraph before, whose next one is most often the one sent next
+    int at = 0;        // position of block
+    const QVector<bool>& verdicts = bad_;
+    for (int i = 0; i < sent.size() && i + 1 < found.firstSpan.size(); ++i) {
         const TSent& s = sent[i];
         if (s.position < 0) continue;
-        QTextBlock block = doc_->findBlock(s.position);
+        if (block.isValid()) {
+            at += block.length();
+            block = block.next();
+        }
+        if (!block.isValid() || at != s.position) {
+            block = doc_->findBlock(s.position);
+            at = block.isValid() ? block.position() : -1;
+        }
         // the paragraph changed meanwhile: its new text is queued already
-        if (!block.isValid() || block.position() != s.position || block.length() != s.length ||
-            block.revision() != s.revision || block.userState() != kSent)
+        if (!block.isValid() || at != s.position || block.length() != s.length || block.revision() != s.revision ||
+            block.userState() != kSent)
             continue;
         QVector<TWordSpan> marks;
-        for (int k = 0; k < spans.size(); ++k)
-            if (bad_[found.ids[first + k]]) marks.append(spans[k]);
+        for (int k = found.firstSpan[i]; k < found.firstSpan[i + 1]; ++k)
+            if (verdicts[found.ids[k]]) marks.append(found.spans[k]);
         const bool had = block.userData();
         if (marks.isEmpty()) {
             clearMarks(block);
@@ -373,6 +473,8 @@ void TLiveSpelling::applyWords(quint64 generation) {
             hi = std::max(hi, s.position + s.length);
         }
     }
+    // freed on the spelling thread, which made its many small pieces
+    QMetaObject::invokeMethod(enumerator_, [spent = std::move(found_.front())] {}, Qt::QueuedConnection);
     found_.pop_front();
     bad_.clear();
     if (clock.elapsed() < kBatchMs / 2) batchChars_ = std::min(kMaxBatchChars, batchChars_ * 4);

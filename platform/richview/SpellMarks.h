@@ -32,6 +32,18 @@ struct TWordSpan {
 // The words of a paragraph's text (letters, with apostrophes and hyphens inside).
 QVector<TWordSpan> FindWords(const QString& text);
 
+// The words of several paragraphs: the spans of all of them in turn (paragraph i's from
+// firstSpan[i] to firstSpan[i + 1]), and for every span the index of its word among the
+// distinct words, so that each is looked up once.
+struct TParagraphWords {
+    QVector<TWordSpan> spans;
+    QVector<int> firstSpan;
+    QVector<int> ids;
+    QStringList words;
+};
+// A large batch is shared among threads.
+TParagraphWords FindParagraphWords(const QStringList& texts);
+
 class TWordEnumerator;
 
 class TLiveSpelling : public QObject {
@@ -91,13 +103,7 @@ private:
     void onContentsChange(int from, int removed, int added);
     void schedule();
     void sendBatch();
-    // The words of a batch: each paragraph's spans, and for every span (all paragraphs
-    // in turn) the index of its word among the batch's distinct words.
-    struct TFoundWords {
-        QVector<QVector<TWordSpan>> spans;
-        QVector<int> ids;
-        QStringList words;
-    };
+    using TFoundWords = TParagraphWords;  // of a batch
     void onWords(quint64 generation, TFoundWords found);
     void applyWords(quint64 generation);
     bool verdict(const QString& word);

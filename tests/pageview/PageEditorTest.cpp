@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -294,6 +295,35 @@ TEST(WordFinder, LettersWithInnerApostrophesAndHyphens) {
         QStringList found;
         for (const TWordSpan& w : FindWords(text)) found << text.mid(w.offset, w.length);
         EXPECT_EQ(found, c.words) << c.text;
+    }
+}
+
+// The paragraphs of a large batch are shared among threads: each paragraph gets its own
+// words, in order, and every occurrence of a word, in whichever part, names the same
+// entry of the distinct words.
+TEST(WordFinder, ABatchSharedAmongThreadsFindsWhatEachParagraphHolds) {
+    for (const int paragraphs : {0, 1, 3, 9000}) {
+        SCOPED_TRACE(paragraphs);
+        QStringList texts;
+        for (int i = 0; i < paragraphs; ++i) {
+            // long paragraphs, a short one and an empty one; words common to all and words of a part
+            const QString own = QStringLiteral("w") + QChar(u'a' + i / 1000);
+            texts << (i % 500 == 7 ? QString() : i % 3 ? QStringLiteral("alpha beta ").repeated(9) + own : own + QStringLiteral(" gamma"));
+        }
+        if (paragraphs == 1) texts[0] = QStringLiteral("one long paragraph ").repeated(40000);
+        const TParagraphWords found = FindParagraphWords(texts);
+        ASSERT_EQ(found.firstSpan.size(), texts.size() + 1);
+        ASSERT_EQ(found.ids.size(), found.spans.size());
+        EXPECT_EQ(found.words.size(), QSet<QString>(found.words.begin(), found.words.end()).size());
+        for (int i = 0; i < texts.size(); ++i) {
+            const QVector<TWordSpan> own = FindWords(texts[i]);
+            ASSERT_EQ(found.firstSpan[i + 1] - found.firstSpan[i], own.size()) << i;
+            for (int k = 0; k < own.size(); ++k) {
+                const int at = found.firstSpan[i] + k;
+                ASSERT_EQ(found.spans[at].offset, own[k].offset);
+                ASSERT_EQ(found.words[found.ids[at]], texts[i].mid(own[k].offset, own[k].length)) << i;
+            }
+        }
     }
 }
 
