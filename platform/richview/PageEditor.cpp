@@ -4,6 +4,7 @@
 
 #include "RichDocument.h"
 #include "Rtf.h"
+#include "FlowLayout.h"
 #include "SpellMarks.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QPainterPath>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -50,7 +52,7 @@ TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
             eventsQueued_ = false;
             applyZoomMode();
             updateScrollBars();
-            viewport()->update();
+            updateChanged();
             checkEvents();
         });
     });
@@ -74,7 +76,23 @@ TPageEditor::TPageEditor(TRichDocument* doc, QWidget* parent)
         }
     });
     connect(spelling_, &TLiveSpelling::MarksChanged, this, [this](int from, int to) {
-        if (spelling_->IsVisible(from, to)) viewport()->update();
+        if (!spelling_->IsVisible(from, to)) return;
+        // Looked at once the event loop comes round: the marks may change within an edit,
+        // before the layout has followed it. A cursor follows the paragraph through the
+        // edits made meanwhile.
+        const QTextBlock block = doc_->Document()->findBlock(from);
+        if (!block.isValid() || to > block.position() + block.length()) {
+            viewport()->update();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, at = QTextCursor(block)] { updateMarks(at); }, Qt::QueuedConnection);
+    });
+    blockCount_ = doc_->Document()->blockCount();
+    connect(doc_->Document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        const int blocks = doc_->Document()->blockCount();
+        noteChange(from, from + added, blocks == blockCount_);
+        blockCount_ = blocks;
     });
     lastFormat_ = doc_->TextCursor().charFormat();
     updateScrollBars();
@@ -316,6 +334,8 @@ void TPageEditor::scrollContentsBy(int, int) {
 // --- painting ------------------------------------------------------------------------------
 
 void TPageEditor::paintEvent(QPaintEvent* e) {
+    changedBlock_ = kNoChange;
+    shown_ = nowShown();
     QPainter p(viewport());
     p.setClipRect(e->rect());  // what is drawn below looks at the clip to skip what it does not meet
     const QRectF area = viewport()->rect();
@@ -483,9 +503,70 @@ void TPageEditor::setCaret(const QTextCursor& c) {
 void TPageEditor::afterEdit() {
     updateScrollBars();
     EnsureCaretVisible();
-    viewport()->update();
+    updateChanged();
     restartBlink();
     checkEvents();
+}
+
+void TPageEditor::noteChange(int from, int to, bool blocksKept) {
+    if (changedBlock_ == kWideChange) return;
+    const QTextDocument* d = doc_->Document();
+    const QTextBlock block = d->findBlock(from);
+    const bool inOne = blocksKept && block.isValid() && to < block.position() + block.length();
+    if (!inOne || (changedBlock_ != kNoChange && changedBlock_ != block.blockNumber())) changedBlock_ = kWideChange;
+    else changedBlock_ = block.blockNumber();
+}
+
+TPageEditor::TShown TPageEditor::nowShown() const {
+    TShown now;
+    now.pages = layout_->PageCount();
+    now.height = layout_->DocumentHeight();
+    now.zoom = zoom_;
+    now.scroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    now.size = viewport()->size();
+    now.caret = CaretRect().toAlignedRect();
+    return now;
+}
+
+QRegion TPageEditor::shownBand(const QTextBlock& block) const {
+    // Only the plain paragraph layout keeps every other paragraph where it was when one
+    // keeps its height (a table cell's paragraph may move the rest of its cell), and only
+    // a view that has not moved since its last paint shows them where they were.
+    if (!block.isValid() || !qobject_cast<TFlowLayout*>(doc_->Document()->documentLayout()) || !layout_->Complete())
+        return {};
+    TShown now = nowShown();
+    now.caret = shown_.caret;
+    if (!(now == shown_)) return {};
+    // the paragraph's lines across the whole width (a line may run past the text's width)
+    // and a little more for the marks under its words
+    QRegion band;
+    const int width = viewport()->width();
+    for (const QRectF& r : layout_->TextRects(block.position(), block.position() + block.length() - 1)) {
+        const int page = paged() ? layout_->PageAtY(r.center().y()) : 0;
+        const QPointF top = LayoutToViewport(r.topLeft(), page);
+        band += QRect(0, int(std::floor(top.y())) - 2, width, int(std::ceil(r.height() * zoom_)) + 6);
+    }
+    return band;
+}
+
+void TPageEditor::updateChanged() {
+    const QTextBlock block =
+        changedBlock_ >= 0 ? doc_->Document()->findBlockByNumber(changedBlock_) : QTextBlock();
+    QRegion region = shownBand(block);
+    if (region.isEmpty()) {
+        viewport()->update();
+        return;
+    }
+    // and the caret where it was and where it is
+    region += shown_.caret.adjusted(-1, -1, 1, 1);
+    region += CaretRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    viewport()->update(region);
+}
+
+void TPageEditor::updateMarks(const QTextCursor& at) {
+    const QRegion band = shownBand(at.block());
+    if (band.isEmpty()) viewport()->update();
+    else viewport()->update(band);
 }
 
 void TPageEditor::restartBlink() {

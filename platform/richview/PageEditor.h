@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QTextCharFormat>
 
 namespace richview {
@@ -149,6 +150,16 @@ private:
     void applyWebWidth();
     void setCaret(const QTextCursor& c);
     void afterEdit();
+    // Notes the paragraph an edit (or a change of marks) touched, for a repaint of it alone.
+    void noteChange(int from, int to, bool blocksKept);
+    // Repaints what changed since the last paint: the changed paragraph and the caret when
+    // the change stayed in one paragraph of the same height, else the whole view.
+    void updateChanged();
+    // Repaints the marks of the paragraph holding the cursor.
+    void updateMarks(const QTextCursor& at);
+    // Where the paragraph's lines are in the view, when everything else is where the last
+    // paint showed it; empty otherwise.
+    QRegion shownBand(const class QTextBlock& block) const;
     void checkEvents();
     // Pages added by the background cutting: scroll range, count, and a repaint when in sight.
     void showAddedPages();
@@ -181,6 +192,22 @@ private:
     int lastPageCount_ = -1;
     QTextCharFormat lastFormat_;
     bool eventsQueued_ = false;
+    // The paragraph changed since the last paint (kNoChange, kWideChange) and what that
+    // paint showed: a change that keeps it is drawn alone.
+    static constexpr int kNoChange = -1;
+    static constexpr int kWideChange = -2;
+    int changedBlock_ = kNoChange;
+    int blockCount_ = 0;
+    struct TShown {
+        int pages = -1;
+        double height = -1;
+        double zoom = 0;
+        QPoint scroll;
+        QSize size;
+        QRect caret;
+        bool operator==(const TShown&) const = default;
+    } shown_;
+    TShown nowShown() const;
     static constexpr int kAddedPagesMs = 100;
     QBasicTimer addedPages_;
     QElapsedTimer pagesShown_;

@@ -40,6 +40,62 @@ struct EditorFixture : ::testing::Test {
 
 } // namespace
 
+// A key typed inside a paragraph repaints that paragraph, not the whole view, unless the
+// paragraph grows or splits; whatever was repainted, the view then shows what a whole
+// repaint shows, the marks of the spelling that follows the keys included.
+TEST_F(EditorFixture, AKeyRepaintsItsParagraphAndTheViewShowsWhatAWholeRepaintShows) {
+    struct PaintedRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } paints;
+    editor.viewport()->installEventFilter(&paints);
+    TLiveSpelling* spelling = editor.LiveSpelling();
+    spelling->SetCheck([](const QString& word) { return word.contains(u'q'); });
+    spelling->Start();
+    ASSERT_TRUE(WaitFor([&] { return editor.Layout()->Complete() && !spelling->Busy(); }));
+    PlaceCaret(doc->Document()->findBlockByNumber(5).position() + 8);
+    const auto settle = [&] {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+        }
+    };
+    const auto shown = [&] { return editor.screen()->grabWindow(editor.winId()).toImage(); };
+    settle();
+    const int viewHeight = editor.viewport()->height();
+    const struct {
+        const char* name;
+        QList<int> keys;
+        bool partial;
+        int marks;
+    } cases[] = {
+        {"a letter at the paragraph's end", {Qt::Key_X}, true, 0},
+        {"a misspelled word, marked after the keys", {Qt::Key_Space, Qt::Key_Q, Qt::Key_Q}, true, 1},
+        {"letters erased", {Qt::Key_Backspace, Qt::Key_Backspace}, true, 0},
+        {"a new paragraph", {Qt::Key_Q, Qt::Key_Return}, false, 1},
+        {"the paragraphs joined again", {Qt::Key_Backspace}, false, 1},
+        {"enough letters to wrap the line", QList<int>(80, Qt::Key_W), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        paints.painted = QRegion();
+        for (const int key : c.keys) {
+            QTest::keyClick(&editor, Qt::Key(key), Qt::NoModifier);
+        }
+        settle();
+        const QRect bounds = paints.painted.boundingRect();
+        if (c.partial) EXPECT_LT(bounds.height(), viewHeight / 4) << bounds.height();
+        else EXPECT_EQ(bounds, editor.viewport()->rect());
+        EXPECT_EQ(spelling->Marks().size(), c.marks);
+        const QImage afterKeys = shown();
+        editor.viewport()->repaint();
+        EXPECT_TRUE(shown() == afterKeys);
+    }
+}
+
 TEST_F(EditorFixture, ZoomKeepsTheCaretInView) {
     PlaceCaret(doc->Document()->findBlockByNumber(200).position() + 3);
     editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->value() + int(editor.CaretRect().top()) - 300);
