@@ -232,14 +232,18 @@ Utf8Scan scanUtf8Here(QByteArrayView bytes) {
 
 // The same; a large file's parts, split at character starts, on threads of their own.
 Utf8Scan scanUtf8(QByteArrayView bytes) {
-    constexpr qsizetype kPart = 8 << 20;
+    // parts of a megabyte or a power of two of them, eight at most
+    constexpr qsizetype kMinPart = 1 << 20;
+    constexpr qsizetype kMaxParts = 8;
     const qsizetype n = bytes.size();
-    if (n < 2 * kPart) return scanUtf8Here(bytes);
+    if (n < 2 * kMinPart) return scanUtf8Here(bytes);
+    qsizetype part = kMinPart;
+    while (n / part > kMaxParts) part *= 2;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::vector<std::future<Utf8Scan>> parts;
     qsizetype from = 0;
     while (from < n) {
-        const qsizetype to = characterStartFrom(p, n, std::min(n, from + kPart));
+        const qsizetype to = characterStartFrom(p, n, std::min(n, from + part));
         parts.push_back(std::async(std::launch::async, scanUtf8Here, bytes.sliced(from, to - from)));
         from = to;
     }
@@ -427,9 +431,9 @@ void fillDocument(TRichDocument& doc, int textStyleNo, int paraStyleNo, Fill fil
 bool ReadWholeFile(QFile& file, QByteArray& bytes) {
     // A large file is read in parts side by side into memory on large pages: on one
     // thread, copying it and faulting in the memory it goes to is most of the wait.
-    constexpr qint64 kPart = 8 << 20;
+    constexpr qint64 kMinPart = 2 << 20;
     const qint64 size = file.isSequential() ? 0 : file.size();
-    if (size < 2 * kPart || file.pos() != 0 || size > std::numeric_limits<qsizetype>::max() / 2) {
+    if (size < 2 * kMinPart || file.pos() != 0 || size > std::numeric_limits<qsizetype>::max() / 2) {
         bytes = file.readAll();
         return file.error() == QFileDevice::NoError;
     }
@@ -448,10 +452,11 @@ bool ReadWholeFile(QFile& file, QByteArray& bytes) {
         }
         return true;
     };
+    const qint64 part = std::max(kMinPart, (size + 7) / 8);  // eight parts at most
     std::vector<std::future<bool>> parts;
-    for (qint64 at = kPart; at < size; at += kPart)
-        parts.push_back(std::async(std::launch::async, readPart, at, std::min(size, at + kPart)));
-    bool whole = readPart(0, std::min(size, kPart));
+    for (qint64 at = part; at < size; at += part)
+        parts.push_back(std::async(std::launch::async, readPart, at, std::min(size, at + part)));
+    bool whole = readPart(0, std::min(size, part));
     for (auto& part : parts) whole = part.get() && whole;
     if (whole && file.seek(size)) {
         const QByteArray grown = file.readAll();  // written to while being read

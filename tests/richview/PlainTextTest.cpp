@@ -134,13 +134,15 @@ TEST(PlainTextCodecs, Utf8ScanOfALargeFileFindsFaultsAtThePartsSeams) {
     EXPECT_TRUE(IsValidUtf8(big));
     const QByteArray ascii(int(2 * kPart + 5), 'a');
     EXPECT_EQ(DetectTextEncoding(ascii).encoding.codePage, DetectTextEncoding(QByteArray("aaa")).encoding.codePage);
-    for (const qsizetype seam : {kPart, 2 * kPart}) {
+    // a file of a few megabytes has seams at every megabyte, a larger one farther apart
+    const QByteArray small(int(3 << 20) + 5, 'a');
+    for (const auto& [text, seam] : {std::pair{small, qsizetype(1 << 20)}, {small, qsizetype(2 << 20)}, {ascii, kPart}, {ascii, 2 * kPart}}) {
         for (qsizetype at = seam - 4; at <= seam + 4; ++at) {
             // a four-byte character over the seam, starting at each place near it
-            QByteArray across = ascii;
+            QByteArray across = text;
             across.replace(at, 4, "\xF0\x9F\x98\x80");
             EXPECT_TRUE(IsValidUtf8(across)) << at;
-            QByteArray fault = ascii;
+            QByteArray fault = text;
             fault[at] = '\x80';
             EXPECT_FALSE(IsValidUtf8(fault)) << at;
         }
@@ -231,7 +233,7 @@ TEST(PlainTextFiles, TakenBytesReadAsLentOnesAndSharedOnesStayWhole) {
 // size's remainder, and a file opened elsewhere than its start is read from where it is.
 TEST(PlainTextFiles, AWholeFileReadInPartsIsTheFileAsItIs) {
     const QString path = testsupport::ProgramFolder() + QStringLiteral("large.bin");
-    for (const qsizetype size : {qsizetype(100), qsizetype(16 << 20) - 1, qsizetype(16 << 20), qsizetype(33 << 20) + 7}) {
+    for (const qsizetype size : {qsizetype(100), qsizetype(5 << 20) + 3, qsizetype(16 << 20), qsizetype(33 << 20) + 7}) {
         SCOPED_TRACE(size);
         QByteArray written(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < size; ++i) written[i] = char((i * 7 + i / 4093) & 0xFF);  // no period of a part
