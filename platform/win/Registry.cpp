@@ -90,12 +90,20 @@ public:
         while (rc != 0 && errno == EINTR);
         bool ok = rc == 0;
         if (ok) {
-            Load(stampOf(path_));
+            // Under the lock: a file renamed into place by another writer has another stamp.
+            const FileStamp now = stampOf(path_);
+            if (!loaded_ || !(now == stamp_)) Load(now);
             if (change(store_)) ok = Save();
         }
         ::flock(fd, LOCK_UN);
         ::close(fd);
         return ok;
+    }
+
+    // Whether a write could replace the file, as Save needs it.
+    bool Writable() const {
+        return ::access(QFile::encodeName(folder_).constData(), W_OK) == 0 &&
+               (!QFile::exists(path_) || ::access(QFile::encodeName(path_).constData(), W_OK) == 0);
     }
 
 private:
@@ -273,11 +281,19 @@ void writeValue(HKEY root, const TRegistry& reg, bool open, bool readOnly, const
     const QString path = reg.CurrentPath();
     std::lock_guard lock(storesMutex());
     bool found = false;
-    const bool ok = storeFor(root).Modify([&](reg::Store& s) {
+    bool unchanged = false;
+    StoreFile& file = storeFor(root);
+    const bool ok = file.Modify([&](reg::Store& s) {
         reg::Key* key = s.Find(path);
         if (!key) return false;
         found = true;
         if (reg::Value* old = key->FindValue(name)) {
+            // The same data again leaves the file alone: each start writes the same registrations.
+            if (old->type == value.type && old->text == value.text && old->number == value.number &&
+                old->binary == value.binary) {
+                unchanged = true;
+                return false;
+            }
             const QString keptName = old->name;
             *old = value;
             old->name = keptName;
@@ -286,7 +302,8 @@ void writeValue(HKEY root, const TRegistry& reg, bool open, bool readOnly, const
         }
         return true;
     });
-    if (!ok || !found) setDataFailed(name);
+    // A write that could not have been stored fails even when it would change nothing.
+    if (!ok || !found || (unchanged && !file.Writable())) setDataFailed(name);
 }
 } // namespace
 

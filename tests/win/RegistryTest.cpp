@@ -5,6 +5,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,6 +181,40 @@ TEST(Registry, SecondProcessSeesWritesAtOnce) {
                   TRegistry child;
                   child.OpenKey(QStringLiteral("Control Panel\\Desktop\\WindowMetrics"), false);
                   return child.ReadString(QStringLiteral("shell icon size")) == QLatin1String("31") ? 0 : 3;
+              }),
+              0);
+}
+
+TEST(Registry, WritingTheSameDataAgainLeavesTheFileAlone) {
+    const auto stamp = [] {
+        struct stat st {};
+        ::stat(QFile::encodeName(storePath("HKEY_CURRENT_USER")).constData(), &st);
+        return std::pair{st.st_ino, st.st_mtim.tv_nsec};
+    };
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\Same"), true));
+    reg.WriteString(QStringLiteral("a"), QStringLiteral("1"));
+    const auto written = stamp();
+    reg.WriteString(QStringLiteral("A"), QStringLiteral("1"));
+    EXPECT_EQ(stamp(), written);
+    reg.WriteExpandString(QStringLiteral("a"), QStringLiteral("1"));  // another type is a change
+    EXPECT_NE(stamp(), written);
+    EXPECT_EQ(reg.GetDataType(QStringLiteral("a")), TRegDataType::rdExpandString);
+    reg.WriteExpandString(QStringLiteral("a"), QStringLiteral("1"));
+
+    // Another process's change is seen: the same data as before is no longer the same.
+    EXPECT_EQ(inChild([] {
+                  TRegistry child;
+                  if (!child.OpenKey(QStringLiteral("Software\Same"), false)) return 2;
+                  child.WriteExpandString(QStringLiteral("a"), QStringLiteral("2"));
+                  return 0;
+              }),
+              0);
+    reg.WriteExpandString(QStringLiteral("a"), QStringLiteral("1"));
+    EXPECT_EQ(inChild([] {
+                  TRegistry child;
+                  child.OpenKey(QStringLiteral("Software\Same"), false);
+                  return child.ReadString(QStringLiteral("a")) == QLatin1String("1") ? 0 : 3;
               }),
               0);
 }
