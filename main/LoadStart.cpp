@@ -325,6 +325,7 @@ void TLoad_Start::FormClose(QObject*, vcl::TCloseAction&) {
 #ifdef ORVIK_THEME_AREA
     main_.ApplyStoredSkin();  // does nothing while skins are off
 #endif
+    main_.ReleaseHeldPolish();
     if (OptSkinMeny3 == 1) {
         const win::TIniFile ini = options::OpenOptions();
         // Checked means the buttons do not animate.

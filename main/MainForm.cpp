@@ -43,12 +43,29 @@ const std::array<unsigned, 17> TMainForm::BackgroundColors = {
     0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 0xFF000005,
 };
 
+namespace {
+// Keeps back the polish requests of a window's controls. A control polished before the skin
+// is set would be styled again by it, the whole window twice over.
+class PolishHold : public QObject {
+public:
+    explicit PolishHold(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::PolishRequest && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->window() == window_;
+    }
+
+private:
+    QWidget* window_;
+};
+} // namespace
+
 TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
     : vcl::TForm(parent, QStringLiteral("MainForm")), commandLine_(commandLine) {
     MainForm = this;
     vcl::Application().SetMainForm(this);
     setWindowTitle(QStringLiteral("Orvik.1"));
     resize(900, 650);
+    polishHold_ = new PolishHold(this);
     createControls();
     createTimers();
     createLanguageControls(centralWidget());
@@ -316,6 +333,13 @@ void TMainForm::SetDocumentModified(bool modified) { RichDoc->SetModified(modifi
 
 void TMainForm::processMessages() { vcl::Application().ProcessMessages(); }
 
+void TMainForm::ReleaseHeldPolish() {
+    if (!polishHold_) return;
+    delete polishHold_;
+    polishHold_ = nullptr;
+    ensurePolished();
+}
+
 void TMainForm::clearWorkBuffer() {
     Editor->clear();
     RichDoc->ClearUndo();
@@ -335,6 +359,7 @@ void TMainForm::Button63Click(QObject*) {
     UpdateModifiedPane(false);
 
     ShowStartupSplash();
+    ReleaseHeldPolish();  // in case the splash's close stopped short of it
 
     ReadConfiguration335();
     SetDocumentModified(false);

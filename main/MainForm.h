@@ -64,6 +64,9 @@ public:
 
     // ---- the spine
     void Button63Click(QObject* sender);  // creation handler
+    // Lets the controls be polished, all at once: held back from the constructor until the
+    // stored skin is in place.
+    void ReleaseHeldPolish();
     void FormShow(QObject* sender);
     void FormActivate(QObject* sender);
     void Timer27Timer(QObject* sender);
@@ -227,4 +230,5 @@ private:
     QString commandLineFileName_;
     QStringList commandLine_;
     bool closing_ = false;
+    QObject* polishHold_ = nullptr;
 };

@@ -45,29 +45,33 @@ void TMainForm::SetThemeBuilding(const QString& name) {
 void TMainForm::ApplyStoredSkin() {
     const win::TIniFile ini = options::OpenOptions();
     if (options::ReadInt(ini, options::OptionId::ChickSkinMeny3) != 1) return;
-    Theme->SeForm1.SetActive(true);
-    Theme->TeThemeEngine1.SetApplicationWide(true);
-    // The stored name is outside data: one that is no built-in theme leaves "No theme".
-    QString building = options::ReadText(ini, options::OptionId::ChickThemeBuilding);
-    if (!theme::IsBuiltInTheme(building)) building = theme::kNoTheme;
-    if (options::ReadBool(ini, options::OptionId::ChickThemeBuildingEnab)) {
-        Theme->SeForm1.SetActive(false);
-        Theme->TeThemeEngine1.SetApplicationWide(false);
-        setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
-    } else {
-        const QString file = options::ReadText(ini, options::OptionId::ChickCertificate);
-        try {
-            Theme->TeThemeLink1.SetThemeFile(file);
-            Theme->TeThemeEngine1.SetThemeFile(Theme->TeThemeLink1.ThemeFile());
-            if (!file.isEmpty()) AppliedSkinPath = theme::SkinFilePath(file);
-        } catch (const theme::SkinFileError&) {
-            // A stored skin that is gone or broken: the window starts with its plain look.
+    {
+        // Only the stored look is given: each one on the way would restyle every control.
+        const theme::TThemeEngine::TRepaintHold hold(Theme->TeThemeEngine1);
+        Theme->SeForm1.SetActive(true);
+        Theme->TeThemeEngine1.SetApplicationWide(true);
+        // The stored name is outside data: one that is no built-in theme leaves "No theme".
+        QString building = options::ReadText(ini, options::OptionId::ChickThemeBuilding);
+        if (!theme::IsBuiltInTheme(building)) building = theme::kNoTheme;
+        if (options::ReadBool(ini, options::OptionId::ChickThemeBuildingEnab)) {
+            Theme->SeForm1.SetActive(false);
+            Theme->TeThemeEngine1.SetApplicationWide(false);
+            setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
+        } else {
+            const QString file = options::ReadText(ini, options::OptionId::ChickCertificate);
+            try {
+                Theme->TeThemeLink1.SetThemeFile(file);
+                Theme->TeThemeEngine1.SetThemeFile(Theme->TeThemeLink1.ThemeFile());
+                if (!file.isEmpty()) AppliedSkinPath = theme::SkinFilePath(file);
+            } catch (const theme::SkinFileError&) {
+                // A stored skin that is gone or broken: the window starts with its plain look.
+            }
+            Theme->TeThemeLink1.SetThemeBuilding(building);
+            Theme->TeThemeEngine1.SetThemeBuilding(building);
         }
         Theme->TeThemeLink1.SetThemeBuilding(building);
         Theme->TeThemeEngine1.SetThemeBuilding(building);
     }
-    Theme->TeThemeLink1.SetThemeBuilding(building);
-    Theme->TeThemeEngine1.SetThemeBuilding(building);
     ApplySkinColours();
 }
 

@@ -196,7 +196,17 @@ void TThemeEngine::paint(TWindow& window, const TLook& look) {
     window.shown = look;
 }
 
+TThemeEngine::TRepaintHold::~TRepaintHold() {
+    if (--engine_.holds_ > 0 || !engine_.repaintHeld_) return;
+    engine_.repaintHeld_ = false;
+    engine_.Repaint();
+}
+
 void TThemeEngine::Repaint() {
+    if (holds_ > 0) {
+        repaintHeld_ = true;
+        return;
+    }
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const TWindow& w) { return !w.widget; }), windows_.end());
     const TLook now = look();
     // a sheet or palette given to the application restyles every window: they get theirs again

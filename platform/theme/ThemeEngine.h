@@ -94,6 +94,19 @@ public:
     // Gives the current look to every target again.
     void Repaint();
 
+    // While one lives, changes repaint nothing; the last one to go repaints once if anything
+    // changed. Every look given restyles every control, so a few changes in a row give one.
+    class TRepaintHold {
+    public:
+        explicit TRepaintHold(TThemeEngine& engine) : engine_(engine) { ++engine_.holds_; }
+        ~TRepaintHold();
+        TRepaintHold(const TRepaintHold&) = delete;
+        TRepaintHold& operator=(const TRepaintHold&) = delete;
+
+    private:
+        TThemeEngine& engine_;
+    };
+
 protected:
     void changed() override { Repaint(); }
 
@@ -118,6 +131,8 @@ private:
     std::optional<TLook> applicationShown_;
     QPalette applicationPalette_;
     QString applicationSheet_;
+    int holds_ = 0;
+    bool repaintHeld_ = false;
 };
 
 // The skinned frame of a window: whether it is on, its state, sticking to the screen edges

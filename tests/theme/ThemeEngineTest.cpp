@@ -103,6 +103,33 @@ TEST_F(ThemeEngineFixture, EngineGivesTheShiftedLookToItsWindowsAndTakesItBack) 
     EXPECT_TRUE(window.styleSheet().isEmpty());
 }
 
+TEST_F(ThemeEngineFixture, HeldRepaintsGiveOnlyTheLastLookWhenTheHoldEnds) {
+    const QColor plain = QApplication::palette().color(QPalette::Window);
+    QMainWindow window;
+    theme::TThemeEngine engine;
+    {
+        const theme::TThemeEngine::TRepaintHold hold(engine);
+        engine.AddWindow(&window);
+        engine.SetApplicationWide(true);
+        engine.SetThemeFile(QStringLiteral("Skins\\red.xskn"));
+        {
+            const theme::TThemeEngine::TRepaintHold inner(engine);
+            engine.SetThemeFile(QStringLiteral("Skins\\grey.mskn"));
+        }
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), plain);
+        EXPECT_TRUE(window.styleSheet().isEmpty());
+    }
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(windowOf(window), QColor(0x80, 0x80, 0x80));
+    EXPECT_TRUE(window.styleSheet().contains(QStringLiteral("#808080")));
+
+    {
+        const theme::TThemeEngine::TRepaintHold nothingChanges(engine);
+    }
+    engine.SetApplicationWide(false);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), plain);
+}
+
 TEST_F(ThemeEngineFixture, ApplicationWideLookReachesEveryWindowAndIsGivenBack) {
     const QColor plain = QApplication::palette().color(QPalette::Window);
     {
