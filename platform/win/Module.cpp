@@ -42,4 +42,21 @@ void TModule::Free() {
     handle_ = nullptr;
 }
 
+TPreload::TPreload(const QStringList& absolutePaths) {
+    for (const QString& path : absolutePaths)
+        if (QDir::isAbsolutePath(path)) files_.push_back(QFile::encodeName(path));
+    handles_.resize(files_.size(), nullptr);
+    thread_ = std::thread([this] {
+        for (size_t i = 0; i < files_.size(); ++i) handles_[i] = ::dlopen(files_[i].constData(), RTLD_NOW | RTLD_LOCAL);
+    });
+}
+
+void TPreload::Release() {
+    if (thread_.joinable()) thread_.join();
+    for (void*& handle : handles_) {
+        if (handle) ::dlclose(handle);
+        handle = nullptr;
+    }
+}
+
 } // namespace win

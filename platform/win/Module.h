@@ -1,8 +1,12 @@
 #pragma once
 // A shared library loaded at run time by absolute path, with its exports looked up by name.
 // A missing export is reported and never called.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <thread>
+#include <vector>
 
 namespace win {
 
@@ -39,6 +43,25 @@ private:
     QString fileName_;
     QString error_;
     QStringList missing_;
+};
+
+// Loads libraries on a thread of its own while the caller goes on, so that the caller's own
+// load of the same file later finds it in memory. A file that does not load is passed over.
+class TPreload {
+public:
+    explicit TPreload(const QStringList& absolutePaths);
+    ~TPreload() { Release(); }
+    TPreload(const TPreload&) = delete;
+    TPreload& operator=(const TPreload&) = delete;
+
+    // Waits for the thread and lets go of its libraries: those nobody else loaded meanwhile
+    // are unloaded again.
+    void Release();
+
+private:
+    std::vector<QByteArray> files_;
+    std::vector<void*> handles_;
+    std::thread thread_;
 };
 
 } // namespace win

@@ -35,3 +35,18 @@ TEST(Module, RefusesRelativeAndMissingFiles) {
     testsupport::WriteProgramFile(QStringLiteral("libvaskel.so"), "not a library");
     EXPECT_FALSE(module.LoadFromProgramFolder(QStringLiteral("Vaskel.dll")));
 }
+
+TEST(Module, PreloadedLibraryStaysWithWhoeverLoadsItToo) {
+    const QString target = TModule::ProgramModulePath(QStringLiteral("Vaskel.dll"));
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVIK_TEST_MODULE), target));
+
+    win::TPreload preload({target, testsupport::ProgramFolder() + QStringLiteral("missing.so"), QStringLiteral("relative.so")});
+    TModule module;
+    ASSERT_TRUE(module.LoadFromProgramFolder(QStringLiteral("Vaskel.dll"))) << module.ErrorString().toStdString();
+    preload.Release();
+    preload.Release();  // once is enough
+    auto present = module.Function<int (*)(int)>("PresentExport");
+    ASSERT_NE(present, nullptr);
+    EXPECT_EQ(present(20), 41);
+}
