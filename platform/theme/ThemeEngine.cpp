@@ -230,9 +230,12 @@ void TThemeEngine::Repaint() {
             restyled = true;
         }
     }
+    // While the application has the look, the windows take it from there: a copy of their own
+    // would only restyle every control of theirs once more.
+    const TLook own = applicationShown_ ? TLook{} : now;
     for (TWindow& w : windows_) {
         if (restyled) w.shown.reset();
-        paint(w, now);
+        paint(w, own);
     }
 }
 

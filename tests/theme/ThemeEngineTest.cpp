@@ -121,13 +121,33 @@ TEST_F(ThemeEngineFixture, HeldRepaintsGiveOnlyTheLastLookWhenTheHoldEnds) {
     }
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(windowOf(window), QColor(0x80, 0x80, 0x80));
-    EXPECT_TRUE(window.styleSheet().contains(QStringLiteral("#808080")));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#808080")));
 
     {
         const theme::TThemeEngine::TRepaintHold nothingChanges(engine);
     }
     engine.SetApplicationWide(false);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), plain);
+}
+
+TEST_F(ThemeEngineFixture, WindowsTakeTheApplicationsLookAndHaveTheirOwnWithoutIt) {
+    QMainWindow window;
+    theme::TThemeEngine engine;
+    engine.AddWindow(&window);
+    engine.SetThemeFile(QStringLiteral("Skins\\red.xskn"));
+    EXPECT_TRUE(window.styleSheet().contains(QStringLiteral("#ff0000")));
+
+    engine.SetApplicationWide(true);
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#ff0000")));
+    EXPECT_TRUE(window.styleSheet().isEmpty());  // the application's sheet serves it
+    EXPECT_EQ(windowOf(window), QColor(0xff, 0, 0));
+    engine.SetDeltaHue(120);
+    EXPECT_EQ(windowOf(window), QColor(0, 0xff, 0));
+
+    engine.SetApplicationWide(false);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_TRUE(window.styleSheet().contains(QStringLiteral("#00ff00")));
+    EXPECT_EQ(windowOf(window), QColor(0, 0xff, 0));
 }
 
 TEST_F(ThemeEngineFixture, ApplicationWideLookReachesEveryWindowAndIsGivenBack) {
