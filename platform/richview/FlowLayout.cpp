@@ -485,8 +485,13 @@ void TFlowLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     // paragraphs were renumbered
     dropJobs(first, newSpan == oldSpan ? first + oldSpan - 1 : INT_MAX);
     fontsKnown_ = false;  // a new format may have come with the change
-    blocks_.erase(blocks_.begin() + first, blocks_.begin() + first + oldSpan);
-    blocks_.insert(blocks_.begin() + first, std::size_t(newSpan), TBlock{});
+    // a key typed keeps the paragraphs' count: those after it stay where they are in memory
+    if (oldSpan == newSpan) {
+        std::fill(blocks_.begin() + first, blocks_.begin() + first + newSpan, TBlock{});
+    } else {
+        blocks_.erase(blocks_.begin() + first, blocks_.begin() + first + oldSpan);
+        blocks_.insert(blocks_.begin() + first, std::size_t(newSpan), TBlock{});
+    }
     tops_.resize(std::size_t(newCount) + 1);
     tops_[0] = 0;
     topsValid_ = std::min(topsValid_, first);

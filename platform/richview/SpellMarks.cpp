@@ -111,7 +111,7 @@ void clearMarks(QTextBlock b) {
 
 // A large batch is shared among threads in parts of at least this many characters.
 constexpr qsizetype kPartChars = 128 * 1024;
-constexpr qsizetype kMaxParts = 4;
+constexpr qsizetype kMaxParts = 2;
 
 // The words of texts [from, to); firstSpan gets no closing entry.
 TParagraphWords findIn(const QStringList& texts, qsizetype from, qsizetype to) {
@@ -192,6 +192,7 @@ TParagraphWords FindParagraphWords(const QStringList& texts) {
         for (const int i : part.ids) *id++ = to[i];
         for (const int f : part.firstSpan) *first++ = base + f;
         base += int(part.spans.size());
+        found[p] = TParagraphWords();  // the batch is not held twice over
     }
     *first = base;
     return all;
