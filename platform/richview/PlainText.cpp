@@ -1,5 +1,6 @@
 #include "PlainText.h"
 
+#include "PlainLoadTap.h"
 #include "RichDocument.h"
 #include "Rtf.h"
 
@@ -405,25 +406,31 @@ void fillDocument(TRichDocument& doc, int textStyleNo, int paraStyleNo, Fill fil
     doc.Clear();
     QTextDocument* d = doc.Document();
     d->setUndoRedoEnabled(false);
+    const QTextCharFormat format = doc.TextStyle(textStyleNo);
+    const QTextBlockFormat paragraph = doc.ParaStyle(paraStyleNo);
+    TPlainLoadFeed feed(d, format, paragraph);
     {
         TDeferredLayout deferred(d);
         QTextCursor c(d);
         c.beginEditBlock();
-        c.setBlockFormat(doc.ParaStyle(paraStyleNo));
-        const QTextCharFormat format = doc.TextStyle(textStyleNo);
+        c.setBlockFormat(paragraph);
         bool crBefore = false;
         QString normal;
         fill([&](const QString& piece) {
             // a text needing no change is taken as it is (a large one is not copied again)
-            c.insertText(normalizePiece(piece, normal, crBefore) ? normal : piece, format);
+            const QString& text = normalizePiece(piece, normal, crBefore) ? normal : piece;
+            c.insertText(text, format);
+            feed.Add(text);
             normal.clear();
         });
+        feed.Close();
         c.endEditBlock();
     }
     d->setUndoRedoEnabled(true);
     doc.ClearUndo();
     doc.SetTextCursor(QTextCursor(d));
     doc.SetModified(modified);
+    feed.End();
 }
 
 } // namespace

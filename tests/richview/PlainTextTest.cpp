@@ -1,3 +1,4 @@
+#include "richview/PlainLoadTap.h"
 #include "richview/PlainText.h"
 #include "richview/RichDocument.h"
 
@@ -6,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 using namespace richview;
@@ -194,6 +196,60 @@ TEST(PlainTextFiles, LongTextReadInPiecesEqualsTheWholeRead) {
     TRichDocument doc;
     LoadTextBytes(doc, "\xEF\xBB\xBF\xEF\xBB\xBFok", kUtf8);
     EXPECT_EQ(doc.GetPlainText(), QStringLiteral("\uFEFFok"));
+}
+
+// What a tap of the load is handed is each paragraph of the document, at its place, also
+// where a paragraph or a CR LF straddles the pieces a large file is decoded in.
+class RecordingTap : public TPlainLoadTap {
+public:
+    using TPlainLoadTap::TPlainLoadTap;
+    struct Paragraph { int block, position; QString text; };
+    std::vector<Paragraph> got;
+    int ended = -2, begun = 0;
+    void LoadBegins(const QTextCharFormat&, const QTextBlockFormat&) override { ++begun; got.clear(); }
+    void LoadParagraphs(int firstBlock, int firstPosition, const QString& text, qsizetype from, qsizetype to) override {
+        qsizetype start = from;
+        for (qsizetype i = from; i <= to; ++i) {
+            if (i < to && text[i] != u'\n' && text[i] != QChar::ParagraphSeparator) continue;
+            got.push_back({firstBlock++, firstPosition, text.mid(start, i - start)});
+            firstPosition += int(i - start) + 1;
+            start = i + 1;
+        }
+    }
+    void LoadEnds(int paragraphs) override { ended = paragraphs; }
+};
+
+TEST(PlainTextFiles, ALoadsTapsAreHandedEveryParagraphAtItsPlace) {
+    const QString pattern = QStringLiteral("ab\r\nж\r中😀\n\n\u2029x\u2028y\n");
+    for (const bool fromBytes : {true, false}) {
+        for (int shift = 0; shift < int(pattern.size()); ++shift) {
+            SCOPED_TRACE(std::string(fromBytes ? "bytes" : "text") + " shifted by " + std::to_string(shift));
+            const QString text = QString((1 << 20) - 40 + shift, u'x') + pattern.repeated(4) + QStringLiteral("end");
+            TRichDocument doc;
+            RecordingTap tap(doc.Document());
+            if (fromBytes) LoadTextBytes(doc, EncodeText(text, kUtf8, false), kUtf8);
+            else SetDocumentText(doc, text);
+            QTextDocument* d = doc.Document();
+            ASSERT_EQ(tap.begun, 1);
+            ASSERT_EQ(tap.ended, d->blockCount());
+            ASSERT_EQ(int(tap.got.size()), d->blockCount());
+            QTextBlock b = d->begin();
+            for (const auto& p : tap.got) {
+                ASSERT_EQ(p.block, b.blockNumber());
+                ASSERT_EQ(p.position, b.position());
+                ASSERT_EQ(p.text, b.text());
+                b = b.next();
+            }
+        }
+    }
+    // an empty text is one empty paragraph; a text ending in a line end has an empty last one
+    for (const QString& text : {QString(), QStringLiteral("a\n"), QStringLiteral("\n")}) {
+        TRichDocument doc;
+        RecordingTap tap(doc.Document());
+        SetDocumentText(doc, text);
+        ASSERT_EQ(tap.ended, doc.Document()->blockCount());
+        EXPECT_EQ(tap.got.back().text, QString());
+    }
 }
 
 // Bytes handed over to the loader give their memory back as they are decoded: the text read
