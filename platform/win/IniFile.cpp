@@ -108,10 +108,12 @@ void modifyDocument(const QString& path, Change change) {
     TIniDocument doc = TIniDocument::Parse(bytes);
     change(doc);
     if (!info.exists() && doc.LineCount() == 0) return;  // nothing to erase in a missing file
+    const QByteArray data = doc.Serialize();
+    // a value written again as it stands leaves the file alone: each replace waits for the disk
+    if (info.exists() && data == bytes) return;
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly)) writeFailed(path);
-    const QByteArray data = doc.Serialize();
     if (out.write(data) != data.size() || !out.commit()) writeFailed(path);
 }
 
@@ -119,10 +121,11 @@ void writeDocument(const QString& path, const TIniDocument& doc, bool existed) {
     if (!existed && doc.LineCount() == 0) return;
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable())) writeFailed(path);
+    const QByteArray data = doc.Serialize();
+    if (QFile in(path); info.exists() && in.open(QIODevice::ReadOnly) && in.readAll() == data) return;
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly)) writeFailed(path);
-    const QByteArray data = doc.Serialize();
     if (out.write(data) != data.size() || !out.commit()) writeFailed(path);
 }
 

@@ -5,8 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using win::TIniFile;
 
@@ -294,4 +299,47 @@ TEST(IniFile, WriteBatchWithoutCommitWritesNothing) {
     }
     EXPECT_EQ(readIni(), QByteArray("[Chick]\r\nold=1\r\n"));
     EXPECT_EQ(TIniFile(iniPath()).ReadString(QStringLiteral("Chick"), QStringLiteral("old"), QString()), QStringLiteral("1"));
+}
+
+// A write that changes nothing leaves the file as it is (the same file, not a copy put in
+// its place), so the start, which writes many values again as they stand, waits for no
+// disk; a write that changes something replaces it, and a file that cannot be written
+// still says so.
+TEST(IniFile, AWriteThatChangesNothingLeavesTheFileAlone) {
+    const auto inode = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(iniPath()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const QByteArray content("[Chick]\r\nname=value\r\nnumber=7\r\nflag=1\r\n");
+    const std::vector<std::pair<const char*, std::function<void(TIniFile&)>>> unchanged = {
+        {"string", [](TIniFile& i) { i.WriteString(QStringLiteral("chick"), QStringLiteral("NAME"), QStringLiteral("value")); }},
+        {"integer", [](TIniFile& i) { i.WriteInteger(QStringLiteral("Chick"), QStringLiteral("number"), 7); }},
+        {"bool", [](TIniFile& i) { i.WriteBool(QStringLiteral("Chick"), QStringLiteral("flag"), true); }},
+        {"missing key", [](TIniFile& i) { i.DeleteKey(QStringLiteral("Chick"), QStringLiteral("none")); }},
+        {"missing section", [](TIniFile& i) { i.EraseSection(QStringLiteral("None")); }},
+        {"batch", [](TIniFile& i) {
+             win::TIniWriteBatch batch(i.FileName());
+             i.WriteInteger(QStringLiteral("Chick"), QStringLiteral("number"), 7);
+             batch.Commit();
+         }},
+    };
+    for (const auto& [name, write] : unchanged) {
+        SCOPED_TRACE(name);
+        writeIni(content);
+        const ino_t before = inode();
+        TIniFile ini(iniPath());
+        write(ini);
+        EXPECT_EQ(inode(), before);
+        EXPECT_EQ(readIni(), content);
+    }
+    writeIni(content);
+    const ino_t before = inode();
+    TIniFile(iniPath()).WriteInteger(QStringLiteral("Chick"), QStringLiteral("number"), 8);
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(readIni(), QByteArray("[Chick]\r\nname=value\r\nnumber=8\r\nflag=1\r\n"));
+    // read-only: refused even when nothing would change
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner);
+    if (!QFileInfo(iniPath()).isWritable())
+        EXPECT_THROW(TIniFile(iniPath()).WriteInteger(QStringLiteral("Chick"), QStringLiteral("number"), 8), win::EIniFileException);
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
