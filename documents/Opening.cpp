@@ -5,6 +5,7 @@
 #include "StatusGlyph.h"
 #include "core/DocumentRules.h"
 #include "core/OpenedFile.h"
+#include "core/Prefetch.h"
 #include "core/TypeLists.h"
 #include "main/MainForm.h"
 #include "main/options/OptionsFile.h"
@@ -50,6 +51,11 @@ QString TMainForm::unopenableFileText(const QString& path) {
     if (openedFile_ && openedFile_->IsFile(path)) return QString();
     // What was judged is what the readers of this open take: the file is read once.
     auto opened = std::make_shared<documents::TOpenedFile>(documents::TOpenedFile::Of(path));
+    // the file named at the start was read while the window was built
+    if (auto ahead = documents::TakePrefetched(path)) {
+        *opened = std::move(*ahead);
+        return judgeRead(std::move(opened), ext, path);
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();
     if (ext == QLatin1String(".ecl") || ext == QLatin1String(".tecl")) {
@@ -74,14 +80,17 @@ QString TMainForm::unopenableFileText(const QString& path) {
         return QString();
     }
     if (!richview::ReadWholeFile(file, opened->bytes)) return QString();  // the reader meets the failure itself
+    if (ext == QLatin1String(".rtf")) opened->kind = documents::TOpenedKind::Rtf;
+    else opened->detection = richview::DetectTextEncoding(opened->bytes);
+    return judgeRead(std::move(opened), ext, path);
+}
+
+QString TMainForm::judgeRead(std::shared_ptr<documents::TOpenedFile> opened, const QString& ext, const QString& path) {
     if (ext == QLatin1String(".rtf")) {
-        opened->kind = documents::TOpenedKind::Rtf;
         if (!richview::LooksLikeRtf(opened->bytes))
             return LngSpellingOpennotrtf.arg(QDir::toNativeSeparators(path));
-    } else {
-        opened->detection = richview::DetectTextEncoding(opened->bytes);
-        if (!opened->detection.isText)
-            return LngSpellingOpennottext.arg(QDir::toNativeSeparators(path));
+    } else if (!opened->detection.isText) {
+        return LngSpellingOpennottext.arg(QDir::toNativeSeparators(path));
     }
     openedFile_ = std::move(opened);
     return QString();

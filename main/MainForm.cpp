@@ -61,6 +61,7 @@ private:
 
 TMainForm::TMainForm(const QStringList& commandLine, QWidget* parent)
     : vcl::TForm(parent, QStringLiteral("MainForm")), commandLine_(commandLine) {
+    prefetchCommandLineFile();
     MainForm = this;
     vcl::Application().SetMainForm(this);
     setWindowTitle(QStringLiteral("Orvik.1"));

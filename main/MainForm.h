@@ -229,6 +229,9 @@ private:
     void processMessages();
     QString commandLineFileName_;
     QStringList commandLine_;
+    // The file the command line names, made whole against the folder the program started in.
+    QString commandLinePath() const;
+    void prefetchCommandLineFile() const;
     bool closing_ = false;
     QObject* polishHold_ = nullptr;
 };

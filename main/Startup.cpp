@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "documents/StatusGlyph.h"
+#include "documents/core/Prefetch.h"
 #include "editing/markup/SynEditor.h"
 #include "vcl/Graphics.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QTextEdit>
 
@@ -35,6 +37,25 @@ QString TMainForm::CommandLineToFileName(const QStringList& arguments) {
     QString rest = arguments.join(QLatin1Char(' '));
     rest.remove(QLatin1Char('"'));
     return rest.trimmed();
+}
+
+QString TMainForm::commandLinePath() const {
+    const QString name = CommandLineToFileName(commandLine_);
+    // A name given relative to the folder the program was started in names that folder's
+    // file: made whole before the current folder becomes the file's.
+    if (name.isEmpty() || !QFileInfo(name).isRelative()) return name;
+    return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+}
+
+void TMainForm::prefetchCommandLineFile() const {
+    const QString path = commandLinePath();
+    if (path.isEmpty()) return;
+    // only what the open reads as text or RTF: skins, archives and pictures go other ways
+    const QString ext = lowerExtension(path);
+    if (kSkinExtensions.contains(ext) || ext == QLatin1String(".ecl") || ext == QLatin1String(".tecl") ||
+        ext == QLatin1String(".bmp"))
+        return;
+    documents::PrefetchFile(path);
 }
 
 void TMainForm::FormShow(QObject*) {
@@ -100,14 +121,13 @@ void TMainForm::Button66Click(QObject*) {
         Button55->Click();
     };
 
+    // what was read ahead and not taken by the open is not kept
+    const auto dropAhead = qScopeGuard([] { documents::DropPrefetched(); });
     if (!commandLine_.isEmpty()) {
         commandLineFileName_ = CommandLineToFileName(commandLine_);
         if (!commandLineFileName_.isEmpty()) {
             ShowLoadProgress(2);
-            // A name given relative to the folder the program was started in names that
-            // folder's file: made whole before the current folder becomes the file's.
-            if (QFileInfo(commandLineFileName_).isRelative())
-                commandLineFileName_ = QDir::cleanPath(QFileInfo(commandLineFileName_).absoluteFilePath());
+            commandLineFileName_ = commandLinePath();
             QDir::setCurrent(QFileInfo(commandLineFileName_).absolutePath());
             CurrentFileName = commandLineFileName_;
             filename->SetText(commandLineFileName_);

@@ -99,13 +99,16 @@ Journey::~Journey() {
 
 QString Journey::Documents() const { return home + QStringLiteral("/Documents/"); }
 
-void Journey::Start(const QStringList& commandLine) {
+void Journey::Start(const QStringList& commandLine) { Start(commandLine, [] {}); }
+
+void Journey::Start(const QStringList& commandLine, const std::function<void()>& meanwhile) {
     if (form_) {
         ADD_FAILURE() << "the window is already running";
         return;
     }
     form_ = StartMainWindow(commandLine);
     ASSERT_NE(form_, nullptr) << "the main window did not start";
+    meanwhile();
     settle();
 }
 

@@ -33,6 +33,9 @@ public:
     Journey& operator=(const Journey&) = delete;
 
     void Start(const QStringList& commandLine = {});
+    // The same; meanwhile() runs once the window is built, before its start goes on from
+    // the event loop (what happens on disk while the program starts).
+    void Start(const QStringList& commandLine, const std::function<void()>& meanwhile);
     // Closes as the title-bar button does; fails the test when the window stays.
     void Exit();
     // Closes; true when the window went (the close query let it).

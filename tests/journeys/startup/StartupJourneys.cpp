@@ -312,6 +312,25 @@ TEST(CommandLine, ARelativeFileNameOpensTheFileOfTheStartingFolder) {
     }
 }
 
+// The file named at the start is read while the window is built; a file changed meanwhile
+// is judged and opened as it is now (here: no text at first, text now), and one left alone
+// as it was.
+TEST(CommandLine, AFileChangedWhileTheProgramStartsOpensAsItIsNow) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        Journey j;
+        const QString notes = j.Documents() + QStringLiteral("notes.txt");
+        testsupport::WriteFile(notes, changed ? QByteArray("\x01\x02\x03\x04\x05\x06", 6) : QByteArray("text as it was\r\n"));
+        j.Start({notes}, [&] {
+            if (changed) testsupport::WriteFile(notes, QByteArray("the text as it is now, a line longer\r\n"));
+        });
+        EXPECT_TRUE(j.Text().contains(changed ? QStringLiteral("the text as it is now") : QStringLiteral("text as it was")))
+            << j.Text().left(80).toStdString();
+        for (const auto& box : j.boxes.shown) ADD_FAILURE() << box.text.toStdString();
+        j.Exit();
+    }
+}
+
 // An options file brought from elsewhere: the form-state store ("FormActiveRes") decides
 // whether its normal place wins over Left/Top/Width/Height; "Panel_Anim_HT" the buttons'
 // animation.
