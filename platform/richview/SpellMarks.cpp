@@ -113,25 +113,63 @@ void clearMarks(QTextBlock b) {
 constexpr qsizetype kPartChars = 128 * 1024;
 constexpr qsizetype kMaxParts = 2;
 
+// The distinct words of a batch, by a hash of their characters: a batch asks for a word at
+// every occurrence, a few hundred thousand times, and holds a few thousand distinct ones.
+class TWordIds {
+public:
+    TWordIds() : slots_(1024) {}
+    // The id of the word, new ones numbered in turn (their text appended to words).
+    int Of(QStringView word, QStringList& words) {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (const QChar c : word) h = (h ^ c.unicode()) * 0x100000001b3ull;
+        h ^= h >> 29;
+        std::size_t i = std::size_t(h) & (slots_.size() - 1);
+        for (;; i = (i + 1) & (slots_.size() - 1)) {
+            TSlot& slot = slots_[i];
+            if (slot.id < 0) break;
+            if (slot.hash == h && QStringView(words[slot.id]) == word) return slot.id;
+        }
+        const int id = int(words.size());
+        words.append(word.toString());
+        slots_[i] = {h, id};
+        if (2 * words.size() > qsizetype(slots_.size())) grow();
+        return id;
+    }
+
+private:
+    struct TSlot {
+        std::uint64_t hash = 0;
+        int id = -1;
+    };
+    void grow() {
+        std::vector<TSlot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const TSlot& slot : old) {
+            if (slot.id < 0) continue;
+            std::size_t i = std::size_t(slot.hash) & (slots_.size() - 1);
+            while (slots_[i].id >= 0) i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = slot;
+        }
+    }
+    std::vector<TSlot> slots_;
+};
+
 // The words of texts [from, to); firstSpan gets no closing entry.
 TParagraphWords findIn(const QStringList& texts, qsizetype from, qsizetype to) {
     TParagraphWords found;
     found.firstSpan.reserve(to - from + 1);
-    QHash<QStringView, int> ids;
+    qsizetype chars = 0;
+    for (qsizetype i = from; i < to; ++i) chars += texts[i].size();
+    found.spans.reserve(chars / 6);  // about a word in six characters of prose
+    TWordIds ids;
     for (qsizetype i = from; i < to; ++i) {
         const QString& t = texts[i];
         const qsizetype first = found.spans.size();
         found.firstSpan.append(int(first));
         appendWords(t, found.spans);
-        for (qsizetype k = first; k < found.spans.size(); ++k) {
-            const QStringView word = QStringView(t).mid(found.spans[k].offset, found.spans[k].length);
-            auto it = ids.constFind(word);
-            if (it == ids.cend()) {
-                it = ids.insert(word, int(found.words.size()));
-                found.words.append(word.toString());
-            }
-            found.ids.append(*it);
-        }
+        found.ids.resize(found.spans.size());
+        for (qsizetype k = first; k < found.spans.size(); ++k)
+            found.ids[k] = ids.Of(QStringView(t).mid(found.spans[k].offset, found.spans[k].length), found.words);
     }
     return found;
 }

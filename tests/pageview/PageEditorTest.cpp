@@ -381,6 +381,21 @@ TEST(WordFinder, ABatchSharedAmongThreadsFindsWhatEachParagraphHolds) {
             }
         }
     }
+    // many distinct words, each met twice: every occurrence names its own word once listed
+    QStringList texts;
+    for (int i = 0; i < 40000; ++i) {
+        QString word;
+        for (int n = i; n > 0 || word.isEmpty(); n /= 26) word += QChar(u'a' + n % 26);
+        texts << word + QStringLiteral(" AND ") + word;
+    }
+    const TParagraphWords found = FindParagraphWords(texts);
+    ASSERT_EQ(found.words.size(), 40001);
+    for (int i = 0; i < texts.size(); ++i) {
+        const int at = found.firstSpan[i];
+        ASSERT_EQ(found.words[found.ids[at]], texts[i].section(u' ', 0, 0)) << i;
+        ASSERT_EQ(found.ids[at + 2], found.ids[at]) << i;
+        ASSERT_EQ(found.words[found.ids[at + 1]], QStringLiteral("AND"));
+    }
 }
 
 struct SpellingFixture : EditorFixture {
