@@ -89,19 +89,24 @@ private:
     bool queued_ = false;
 };
 
+void TMainForm::showWordCount(int words) {
+    RzStatusPane11->setText(LngSpellingWords + QLatin1Char(' ') + QString::number(words));
+}
+
+// Made with the window, before any file goes in: a plain text is then counted while it loads.
+void TMainForm::createWordCounter() {
+    // a long count finishing after a switch to the markup editor leaves its pane alone
+    wordCounter_ = new TWordCounter(RichDoc->Document(), [this](int words) {
+        if (!MarkupEditorVisible()) showWordCount(words);
+    }, this);
+}
+
 void TMainForm::Button93Click(QObject*) {
-    const auto show = [this](int words) {
-        RzStatusPane11->setText(LngSpellingWords + QLatin1Char(' ') + QString::number(words));
-    };
     if (MarkupEditorVisible()) {
-        show(ActiveSurface().WordCount());
+        showWordCount(ActiveSurface().WordCount());
         return;
     }
-    // a long count finishing after a switch to the markup editor leaves its pane alone
-    if (!wordCounter_)
-        wordCounter_ = new TWordCounter(RichDoc->Document(), [this, show](int words) {
-            if (!MarkupEditorVisible()) show(words);
-        }, this);
+    if (!wordCounter_) createWordCounter();
     wordCounter_->Count();
 }
 

@@ -132,6 +132,7 @@ void TMainForm::createTextToolsArea() {
         statusBar()->addPermanentWidget(RzStatusPane11);
     }
     RzStatusPane11->installEventFilter(new MouseUpFilter(RzStatusPane11, [this] { ShowTextStatistics(); }));
+    createWordCounter();
     RzStatusPane10->installEventFilter(new MouseUpFilter(RzStatusPane10, [this] { RzStatusPane10MouseUp(); }));
     ProgressBar3 = new QProgressBar(this);
     ProgressBar3->setObjectName(QStringLiteral("ProgressBar3"));

@@ -2,7 +2,11 @@
 // edit, with counts done after each edit and after several.
 #include "editing/texttools/core/DocumentWords.h"
 #include "editing/texttools/core/NumberText.h"
+#include "richview/PlainLoadTap.h"
+#include "richview/PlainText.h"
+#include "richview/RichDocument.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
@@ -21,6 +25,8 @@ namespace {
 
 using texttools::TDocumentWords;
 using texttools::TUnitCounts;
+using richview::TPlainLoadFeed;
+using richview::TRichDocument;
 
 // Words of the text runs of the top-level paragraphs, counted from scratch.
 qint64 wholeCount(QTextDocument& doc) {
@@ -203,6 +209,110 @@ TEST(DocumentWords, LongCountGoesOnInSlicesThroughEdits) {
     EXPECT_GT(slices, 0);
     EXPECT_TRUE(words.Current());
     EXPECT_EQ(words.Total(), wholeCount(doc));
+}
+
+
+// Several megabytes in many decoded pieces: line ends of each kind, blank and tab-only
+// lines, words of several bytes, and a paragraph longer than a piece.
+QByteArray largeText() {
+    QRandomGenerator rng(31);
+    static const char* const words[] = {"alpha", "бета", "γάμμα", "x", "日本語", "w-w", "\t", "  "};
+    static const char* const ends[] = {"\n", "\r\n", "\r", "\n\n", "\n \t \n"};
+    QByteArray text;
+    bool long_ = false;
+    while (text.size() < (4 << 20)) {
+        if (!long_ && text.size() > (1 << 20)) {
+            long_ = true;
+            for (int i = 0; i < 250000; ++i) text += words[rng.bounded(6)] + QByteArray(" ");
+        }
+        for (int n = int(rng.bounded(12)); n > 0; --n) {
+            text += words[rng.bounded(8)];
+            if (rng.bounded(3)) text += ' ';
+        }
+        text += ends[rng.bounded(5)];
+    }
+    return text;
+}
+
+// A plain text loaded into the document is counted while it goes in: the total is current
+// as soon as the load returns, and edits right after it count as after any other.
+TEST(DocumentWords, PlainTextIsCountedWhileItLoads) {
+    const QByteArray bytes = largeText();
+    const struct Case {
+        const char* name;
+        std::function<void(TRichDocument&)> load;
+        std::function<void(QTextDocument&)> edit;
+    } cases[] = {
+        {"loaded", [&](TRichDocument& d) { richview::LoadTextBytes(d, bytes, richview::kUtf8); }, [](QTextDocument&) {}},
+        {"set whole", [&](TRichDocument& d) { richview::SetDocumentText(d, QString::fromUtf8(bytes)); }, [](QTextDocument&) {}},
+        {"a key inside a paragraph", [&](TRichDocument& d) { richview::LoadTextBytes(d, bytes, richview::kUtf8); },
+         [](QTextDocument& d) { QTextCursor(d.findBlockByNumber(40)).insertText(QStringLiteral("k ")); }},
+        {"a new paragraph", [&](TRichDocument& d) { richview::LoadTextBytes(d, bytes, richview::kUtf8); },
+         [](QTextDocument& d) {
+             QTextCursor c(d.findBlockByNumber(7));
+             c.movePosition(QTextCursor::EndOfBlock);
+             c.insertText(QStringLiteral("\nnew words here"));
+         }},
+        {"two paragraphs joined", [&](TRichDocument& d) { richview::LoadTextBytes(d, bytes, richview::kUtf8); },
+         [](QTextDocument& d) { QTextCursor(d.findBlock(d.characterCount() / 2)).deletePreviousChar(); }},
+    };
+    for (const Case& c : cases) {
+        TRichDocument doc;
+        QTextDocument& d = *doc.Document();
+        d.setPlainText(QStringLiteral("words before the load"));
+        TDocumentWords words(&d);
+        ASSERT_TRUE(words.Update());
+        for (int load = 0; load < 2; ++load) {  // into a counted document, then into a loaded one
+            c.load(doc);
+            ASSERT_GT(d.blockCount(), 10000) << c.name;
+            EXPECT_TRUE(words.Current()) << c.name << ", load " << load;
+            EXPECT_EQ(words.Total(), wholeCount(d)) << c.name << ", load " << load;
+        }
+        c.edit(d);
+        EXPECT_TRUE(words.Update(0)) << c.name;
+        EXPECT_EQ(words.Total(), wholeCount(d)) << c.name;
+    }
+}
+
+// Counts made during a load are dropped unless the document holds just what went in; the
+// paragraphs are then counted as after an edit.
+TEST(DocumentWords, CountsOfALoadFitOnlyTheDocumentItMade) {
+    const QString text = QStringLiteral("one two\nthree\n\nfour five six\nseven");
+    const struct Case {
+        const char* name;
+        QString tapped;                                // what the taps are told went in
+        std::function<void(QTextDocument&)> between;   // after the text went in, before the end
+        bool ends;
+        bool current;  // right after the end
+    } cases[] = {
+        {"the document as told", text, [](QTextDocument&) {}, true, true},
+        {"the load broke off", text, [](QTextDocument&) {}, false, false},
+        {"fewer paragraphs told than went in", QStringLiteral("one two\nthree"), [](QTextDocument&) {}, true, false},
+        {"a key before the end", text, [](QTextDocument& d) { QTextCursor(&d).insertText(QStringLiteral("more words ")); }, true, false},
+        {"a paragraph before the end", text, [](QTextDocument& d) { QTextCursor(&d).insertText(QStringLiteral("a\nb ")); }, true, false},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("old words"));
+        TDocumentWords words(&doc);
+        ASSERT_TRUE(words.Update());
+        doc.clear();
+        {
+            TPlainLoadFeed feed(&doc, {}, {});
+            QTextCursor cursor(&doc);
+            cursor.beginEditBlock();
+            cursor.insertText(text);
+            feed.Add(c.tapped);
+            feed.Close();
+            cursor.endEditBlock();
+            EXPECT_FALSE(words.Update(0)) << c.name;  // left to the load's thread
+            c.between(doc);
+            if (c.ends) feed.End();
+        }
+        EXPECT_EQ(words.Current(), c.current) << c.name;
+        EXPECT_TRUE(words.Update(0)) << c.name;
+        EXPECT_EQ(words.Total(), wholeCount(doc)) << c.name;
+    }
 }
 
 } // namespace

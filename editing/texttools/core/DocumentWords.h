@@ -4,7 +4,10 @@
 // date after a key costs the length of the edited unit, not of the document.
 #include <QObject>
 
+#include "richview/PlainLoadTap.h"
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QTextDocument;
@@ -22,6 +25,9 @@ public:
     // for at most budgetMs milliseconds (negative: until done). True when the total is
     // up to date.
     bool Update(int budgetMs, const std::function<int(int unit)>& count);
+    // words[i] is the count of unit first + i, counted elsewhere: those of them still
+    // waiting take it (the others keep theirs). Ignored unless all of them exist.
+    void Take(int first, const std::vector<int>& words);
     bool Current() const { return dirty_.empty(); }
     int Units() const { return int(counts_.size()); }
     // Sum of the counted units (of all units when Current()).
@@ -35,10 +41,12 @@ private:
 };
 
 // The words of a rich document's body (text runs of the top-level paragraphs; table
-// cells and pictures hold none), kept per paragraph.
-class TDocumentWords : public QObject {
+// cells and pictures hold none), kept per paragraph. A plain text loaded into it is
+// counted on a thread of its own while it goes in.
+class TDocumentWords : public QObject, public richview::TPlainLoadTap {
 public:
     explicit TDocumentWords(QTextDocument* doc, QObject* parent = nullptr);
+    ~TDocumentWords() override;
 
     // Counts paragraphs changed since the last call, for at most budgetMs milliseconds
     // (a negative budget: until done). True when the total is up to date.
@@ -47,11 +55,18 @@ public:
     // Words of the paragraphs counted so far (the whole document when Current()).
     qint64 Total() const { return counts_.Total(); }
 
+    void LoadBegins(const QTextCharFormat& text, const QTextBlockFormat& paragraph) override;
+    void LoadParagraphs(int firstBlock, int firstPosition, const QString& text, qsizetype from, qsizetype to) override;
+    void LoadEnds(int paragraphs) override;
+
 private:
+    class TLoadCount;
     void onContentsChange(int from, int removed, int added);
 
     QTextDocument* doc_;
     TUnitCounts counts_;
+    std::unique_ptr<TLoadCount> load_;  // from LoadBegins to LoadEnds
+    int loadChanges_ = 0;               // changes of the document told during the load
 };
 
 } // namespace texttools
