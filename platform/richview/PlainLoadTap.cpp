@@ -14,6 +14,14 @@ std::vector<TPlainLoadTap*>& allTaps() {
 
 bool isSeparator(char16_t c) { return c == u'\n' || c == u'\u2029'; }
 
+// Qt's search for a character goes many at a time; the paragraph separator is rare.
+int countSeparators(QStringView text) {
+    int n = 0;
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1)) ++n;
+    if (text.contains(QChar::ParagraphSeparator)) n += int(text.count(QChar::ParagraphSeparator));
+    return n;
+}
+
 } // namespace
 
 TPlainLoadTap::TPlainLoadTap(QTextDocument* doc) : doc_(doc) { allTaps().push_back(this); }
@@ -57,7 +65,7 @@ void TPlainLoadFeed::Add(const QString& piece) {
     qsizetype last = n - 1;
     while (!isSeparator(s[last])) --last;
     if (last > first) {
-        const int separators = int(std::count_if(s + first + 1, s + last, isSeparator));
+        const int separators = countSeparators(QStringView(piece).sliced(first + 1, last - first - 1));
         hand(piece, first + 1, last, separators + 1);
     }
     open_ = piece.sliced(last + 1);

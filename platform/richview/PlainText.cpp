@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <deque>
 #include <future>
 #include <limits>
 #include <vector>
@@ -342,20 +343,31 @@ void decodeInPieces(QByteArrayView bytes, int codePage, Take take, Spent spent) 
         return scanUtf8(piece) == Utf8Scan::Invalid ? -1 : validUtf8Into(piece, d);
     };
     const auto room = [&](std::size_t i) { return QString(IsUnicodeCodePage(codePage) ? pieces[i].size() / 2 : pieces[i].size(), Qt::Uninitialized); };
-    QString piece, next;
-    std::future<qsizetype> ahead;  // ends (waiting for its thread) before next goes
+    // The next pieces are decoded on threads of their own while this one goes in: a piece
+    // takes its thread about as long as the document takes it, so one thread ahead is not
+    // always done in time.
+    constexpr std::size_t kAhead = 2;
+    struct TAhead {
+        QString text;
+        std::future<qsizetype> written;  // ends (waiting for its thread) before text goes
+    };
+    std::deque<TAhead> ahead;
+    std::size_t queued = 1;  // pieces handed to a thread, the first done here
+    QString piece;
     qsizetype written = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (; queued < pieces.size() && queued <= i + kAhead; ++queued) {
+            TAhead next{room(queued), {}};
+            next.written = std::async(std::launch::async, decode, pieces[queued], next.text.data());
+            ahead.push_back(std::move(next));
+        }
         if (i == 0) {
             piece = room(0);
             written = decode(pieces[0], piece.data());
         } else {
-            written = ahead.get();
-            piece = std::move(next);
-        }
-        if (i + 1 < pieces.size()) {
-            next = room(i + 1);
-            ahead = std::async(std::launch::async, decode, pieces[i + 1], next.data());
+            written = ahead.front().written.get();
+            piece = std::move(ahead.front().text);
+            ahead.pop_front();
         }
         if (written < 0) piece = utf8Text(pieces[i]);
         else piece.truncate(written);
