@@ -94,7 +94,7 @@ constexpr int kMinBatchChars = 16 * 1024;
 // Batches with the word finder at a time: it finds the words of one while the window
 // marks the one before.
 constexpr std::size_t kBatchesInFlight = 2;
-constexpr int kMaxBatchChars = 1024 * 1024;
+constexpr int kMaxBatchChars = 512 * 1024;
 constexpr int kBatchMs = 6;
 // Paragraphs looked at per batch while walking over checked ones.
 constexpr int kWalkBlocks = 20000;
