@@ -127,7 +127,7 @@ public:
         for (;; i = (i + 1) & (slots_.size() - 1)) {
             TSlot& slot = slots_[i];
             if (slot.id < 0) break;
-            if (slot.hash == h && QStringView(words[slot.id]) == word) return slot.id;
+            if (slot.hash == h && QStringView(words.at(slot.id)) == word) return slot.id;
         }
         const int id = int(words.size());
         words.append(word.toString());
