@@ -364,8 +364,8 @@ void TFlowLayout::ensureDone(int from, int to) const {
             if (blocks_[n].state != TState::Done) chars += b.length();
     }
     // A long wait is shared with the threads: the paragraphs not handed out yet go to them as
-    // well, and those handed out are waited for. A few paragraphs (a page to show) are broken here at once, even when a thread has
-    // them too: its first job may still be loading fonts.
+    // well, and those handed out are waited for. A few paragraphs (a page to show) are broken
+    // here at once, even when a thread has them too: its first job may still be loading fonts.
     if (chars > kParallelChars) {
         for (int n = from; n <= to && block.isValid();) {
             auto job = makeJob(block, n, to, kJobChars);

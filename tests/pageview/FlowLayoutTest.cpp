@@ -320,3 +320,18 @@ TEST(FlowLayout, TablesListsPicturesAndSpacedParagraphsTakeTheDocumentsOwnLayout
         EXPECT_EQ(pages.Pages().back().end, doc.Document()->characterCount() - 1);
     }
 }
+
+// A text file loaded in an indented paragraph style: the light layout, which had the load
+// handed to it, gives way to the document's own as the text goes in.
+TEST(FlowLayout, TextLoadedInASpacedParagraphStyleTakesTheDocumentsOwnLayout) {
+    TRichDocument doc;
+    SetDocumentText(doc, MixedText(3));
+    TPageLayout pages(doc.Document());
+    ASSERT_NE(FlowOf(doc), nullptr);
+    QTextBlockFormat indented;
+    indented.setLeftMargin(40);
+    doc.SetParaStyle(1, indented);
+    LoadTextBytes(doc, MixedText(1500).toUtf8(), kUtf8, 0, 1);
+    EXPECT_EQ(FlowOf(doc), nullptr);
+    EXPECT_EQ(pages.Pages().back().end, doc.Document()->characterCount() - 1);
+}
