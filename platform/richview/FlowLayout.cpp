@@ -48,6 +48,20 @@ Qt::LayoutDirection directionOf(const QString& text) {
     return Qt::LeftToRight;
 }
 
+// A paragraph format the flow layout can lay out paragraphs in.
+bool isFlatParagraph(const QTextBlockFormat& f) {
+    return f.leftMargin() == 0 && f.rightMargin() == 0 && f.topMargin() == 0 && f.bottomMargin() == 0 && f.indent() == 0 &&
+           f.textIndent() == 0 && f.lineHeightType() == QTextBlockFormat::SingleHeight &&
+           f.pageBreakPolicy() == QTextFormat::PageBreak_Auto && !f.nonBreakableLines() &&
+           !f.hasProperty(QTextFormat::BackgroundBrush) && !f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) &&
+           !f.hasProperty(QTextFormat::TabPositions) && f.marker() == QTextBlockFormat::MarkerType::NoMarker;
+}
+
+bool sameOption(const QTextOption& a, const QTextOption& b) {
+    return a.alignment() == b.alignment() && a.textDirection() == b.textDirection() && a.wrapMode() == b.wrapMode() &&
+           a.flags() == b.flags() && a.tabStopDistance() == b.tabStopDistance() && a.tabs() == b.tabs();
+}
+
 } // namespace
 
 struct TFlowLayout::TBlock {
@@ -59,6 +73,7 @@ struct TFlowLayout::TBlock {
 };
 
 // Paragraphs handed to another thread: their text, font and options go, their lines come back.
+// A job of a load holds pieces of the text instead of items and finds the paragraphs itself.
 struct TFlowLayout::TJob {
     struct Item {
         QString text;
@@ -81,6 +96,15 @@ struct TFlowLayout::TJob {
     double width = 0;
     const QPaintDevice* device = nullptr;
     std::vector<Item> items;
+    // text[from, to) split at the paragraph separators: paragraphs first, first + 1, ...
+    struct Piece {
+        QString text;
+        qsizetype from;
+        qsizetype to;
+    };
+    std::vector<Piece> pieces;
+    bool load = false;
+    bool reported = false;  // done while its load was still going in
     std::vector<TBlock> out;
     QSemaphore finished;
 };
@@ -106,7 +130,7 @@ QFont ownFont(const QFont& font, const QPaintDevice* device) {
 
 } // namespace
 
-TFlowLayout::TFlowLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc) {
+TFlowLayout::TFlowLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc), TPlainLoadTap(doc) {
     // the window's thread and the spelling's keep a processor each
     pool_.setMaxThreadCount(std::max(2, QThread::idealThreadCount() - 2));
 }
@@ -133,14 +157,7 @@ bool TFlowLayout::IsFlat(const QTextDocument* doc, int from, int to) {
     for (; block.isValid() && block != end; block = block.next()) {
         if (!block.isVisible()) return false;
         if (block.blockFormatIndex() != flatFormat) {
-            if (block.textList()) return false;
-            const QTextBlockFormat f = block.blockFormat();
-            if (f.leftMargin() != 0 || f.rightMargin() != 0 || f.topMargin() != 0 || f.bottomMargin() != 0 ||
-                f.indent() != 0 || f.textIndent() != 0 || f.lineHeightType() != QTextBlockFormat::SingleHeight ||
-                f.pageBreakPolicy() != QTextFormat::PageBreak_Auto || f.nonBreakableLines() ||
-                f.hasProperty(QTextFormat::BackgroundBrush) || f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) ||
-                f.hasProperty(QTextFormat::TabPositions) || f.marker() != QTextBlockFormat::MarkerType::NoMarker)
-                return false;
+            if (block.textList() || !isFlatParagraph(block.blockFormat())) return false;
             flatFormat = block.blockFormatIndex();
         }
         if (!objects) continue;
@@ -252,9 +269,22 @@ std::shared_ptr<TFlowLayout::TJob> TFlowLayout::makeJob(QTextBlock& block, int& 
     // a job's paragraphs follow each other and are no other job's
     while (block.isValid() && number <= lastNumber && job->chars < maxChars) {
         TBlock& b = blocks_[number];
+        if (b.state != TState::Dirty && job->items.empty()) {
+            // up to the first paragraph taken they are skipped on their states alone: after a
+            // load nearly all are queued
+            int n = number + 1;
+            while (n <= lastNumber && blocks_[n].state != TState::Dirty) ++n;
+            if (n - number > 16) {
+                block = document()->findBlockByNumber(n);
+            } else {
+                for (int i = number; i < n; ++i) block = block.next();
+            }
+            number = n;
+            job->first = n;
+            continue;
+        }
         if (b.state == TState::Queued) {
-            if (!job->items.empty()) break;
-            job->first = number + 1;
+            break;
         } else if (b.state == TState::Dirty) {
             if (takeForJob(block, number, *job)) {
                 b.state = TState::Queued;
@@ -271,13 +301,24 @@ std::shared_ptr<TFlowLayout::TJob> TFlowLayout::makeJob(QTextBlock& block, int& 
 }
 
 void TFlowLayout::applyJob(TJob& job) const {
-    for (std::size_t i = 0; i < job.items.size(); ++i) {
-        TBlock& b = blocks_[job.items[i].number];
+    const bool load = job.load;
+    if (load && int(job.out.size()) != job.count) {
+        // not the paragraphs the document holds: laid out as any others
+        for (int n = job.first; n < job.first + job.count; ++n)
+            if (blocks_[n].state == TState::Queued) blocks_[n].state = TState::Dirty;
+        feedFrom_ = std::min(feedFrom_, job.first);
+        scheduleFeed();
+        job.out.clear();
+        return;
+    }
+    for (std::size_t i = 0; i < job.out.size(); ++i) {
+        TBlock& b = blocks_[load ? std::size_t(job.first) + i : std::size_t(job.items[i].number)];
         if (b.state != TState::Queued) continue;  // laid out here meanwhile
         b = std::move(job.out[i]);
         b.state = TState::Done;
         b.real = false;
     }
+    job.out.clear();
     // freed by the thread that made them: a free from another thread waits for the lock
     // of this thread's memory
     job.items.clear();
@@ -320,11 +361,11 @@ void TFlowLayout::ensureDone(int from, int to) const {
     if (to - from >= 16) {
         int n = from;
         for (QTextBlock b = block; b.isValid() && n <= to && chars <= kParallelChars; b = b.next(), ++n)
-            if (blocks_[n].state == TState::Dirty) chars += b.length();
+            if (blocks_[n].state != TState::Done) chars += b.length();
     }
     // A long wait is shared with the threads: the paragraphs not handed out yet go to them as
-    // well. A few paragraphs (a page to show) are broken here at once, even when a thread has
-    // them too: its first job may still be loading fonts.
+    // well, and those handed out are waited for. A few paragraphs (a page to show) are broken
+    // here at once, even when a thread has them too: its first job may still be loading fonts.
     if (chars > kParallelChars) {
         for (int n = from; n <= to && block.isValid();) {
             auto job = makeJob(block, n, to, kJobChars);
@@ -399,6 +440,38 @@ void TFlowLayout::handOut() const {
 }
 
 void TFlowLayout::run(TJob& job, bool otherThread) {
+    if (job.load) {
+        const QFont font = otherThread ? ownFont(job.font, job.device) : job.font;
+        TWordBreaker& breaker = TWordBreaker::ForThread(font, job.device);
+        QTextOption option = job.option;
+        for (TJob::Piece& piece : job.pieces) {
+            const QStringView all(piece.text);
+            for (qsizetype at = piece.from;;) {
+                const QStringView rest = all.sliced(at, piece.to - at);
+                qsizetype end = rest.indexOf(u'\n');
+                if (end < 0) end = rest.size();
+                const qsizetype separator = rest.first(end).indexOf(QChar::ParagraphSeparator);
+                if (separator >= 0) end = separator;
+                const QString text = rest.first(end).toString();
+                if (job.textDirection) {
+                    const Qt::LayoutDirection direction = directionOf(text);
+                    option.setTextDirection(direction);
+                    option.setAlignment(visualAlignment(direction, job.alignment));
+                }
+                TBlock& out = job.out.emplace_back();
+                if (!breaker.Break(text, option, job.width, out.lines, out.height, out.width)) {
+                    QTextLayout tl(text, font, job.device);
+                    tl.setTextOption(option);
+                    BreakLines(tl, job.width, out.lines, out.height, out.width);
+                }
+                at += end + 1;
+                if (at > piece.to) break;
+            }
+            // the document holds the text: the piece goes as soon as it is broken
+            piece.text = QString();
+        }
+        return;
+    }
     job.out.resize(job.items.size());
     std::vector<std::pair<QFont, QFont>> fonts;  // the paragraphs' fonts and this thread's copies
     for (std::size_t i = 0; i < job.items.size(); ++i) {
@@ -423,6 +496,10 @@ void TFlowLayout::run(TJob& job, bool otherThread) {
 void TFlowLayout::submit(const std::shared_ptr<TJob>& job, bool report) const {
     job->id = nextJob_++;
     jobs_.emplace(job->id, job);
+    startJob(job, report);
+}
+
+void TFlowLayout::startJob(const std::shared_ptr<TJob>& job, bool report) const {
     auto* self = const_cast<TFlowLayout*>(this);
     pool_.start([self, job, report] {
         run(*job, true);
@@ -433,7 +510,12 @@ void TFlowLayout::submit(const std::shared_ptr<TJob>& job, bool report) const {
 
 void TFlowLayout::jobDone(std::uint64_t id) {
     auto it = jobs_.find(id);
-    if (it == jobs_.end()) return;  // taken by a wait, or dropped by an edit
+    if (it == jobs_.end()) {
+        // of a load still going in (events handled meanwhile): applied once it has ended
+        for (const std::shared_ptr<TJob>& job : loadJobs_)
+            if (job->id == id) job->reported = true;
+        return;  // taken by a wait, or dropped by an edit
+    }
     const std::shared_ptr<TJob> job = it->second;
     jobs_.erase(it);
     job->finished.acquire();
@@ -463,6 +545,106 @@ void TFlowLayout::dropJobs(int from, int to) {
     for (std::size_t i = std::size_t(lowest); i < end; ++i)
         if (blocks_[i].state == TState::Queued) blocks_[i].state = TState::Dirty;
     feedFrom_ = std::min(feedFrom_, lowest);
+}
+
+// --- a plain text being loaded ------------------------------------------------------------
+
+bool TFlowLayout::loadShape(const QTextCharFormat& text, const QTextBlockFormat& paragraph, TLoadShape& shape) const {
+    const QTextDocument* doc = document();
+    if (doc->pageSize().isNull() || !doc->rootFrame()->childFrames().isEmpty() || doc->documentMargin() != 0) return false;
+    const QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    if (root.border() != 0 || root.padding() != 0) return false;
+    if (paragraph.hasProperty(QTextFormat::ObjectIndex) || !isFlatParagraph(paragraph)) return false;
+    if (text.objectType() != QTextFormat::NoObject || text.verticalAlignment() != QTextCharFormat::AlignNormal) return false;
+    shape.width = lineWidth();
+    shape.device = paintDevice();
+    // as the document keeps the format: resolved against its default font
+    if (text.hasProperty(QTextFormat::FontSizeAdjustment)) return false;
+    const QFont own = text.font();
+    shape.font = own.resolve(doc->defaultFont());
+    shape.font.setResolveMask(own.resolveMask());
+    // as optionFor and takeForJob give it to a paragraph in this format
+    QTextOption o = doc->defaultTextOption();
+    Qt::LayoutDirection direction = paragraph.layoutDirection();
+    if (direction == Qt::LayoutDirectionAuto) direction = o.textDirection();
+    shape.textDirection = direction == Qt::LayoutDirectionAuto;
+    if (shape.textDirection) direction = Qt::LeftToRight;  // found from each paragraph's text
+    shape.alignment = alignmentOf(paragraph);
+    o.setTextDirection(direction);
+    o.setAlignment(visualAlignment(direction, shape.alignment));
+    if (doc->pageSize().width() < 0) o.setWrapMode(QTextOption::ManualWrap);
+    shape.option = o;
+    return true;
+}
+
+void TFlowLayout::LoadBegins(const QTextCharFormat& text, const QTextBlockFormat& paragraph) {
+    loadJobs_.clear();
+    loadJob_.reset();
+    auto shape = std::make_unique<TLoadShape>();
+    load_ = loadShape(text, paragraph, *shape) ? std::move(shape) : nullptr;
+}
+
+void TFlowLayout::LoadParagraphs(int firstBlock, int firstPosition, const QString& text, qsizetype from, qsizetype to) {
+    Q_UNUSED(firstPosition);
+    if (!load_) return;
+    if (firstBlock == 0 && (from == to || text[from] == u'\n' || text[from] == QChar::ParagraphSeparator)) {
+        // an empty first paragraph has the height of the document's own character format
+        if (from == to) return;
+        ++from;
+        firstBlock = 1;
+    }
+    if (!loadJob_) {
+        loadJob_ = std::make_shared<TJob>();
+        TJob& job = *loadJob_;
+        job.load = true;
+        job.first = firstBlock;
+        job.width = load_->width;
+        job.device = load_->device;
+        job.font = load_->font;
+        job.oneFont = true;
+        job.option = load_->option;
+        job.alignment = load_->alignment;
+        job.textDirection = load_->textDirection;
+    }
+    loadJob_->pieces.push_back({text, from, to});
+    loadJob_->chars += int(to - from);
+    if (loadJob_->chars < kJobChars) return;
+    loadJob_->id = nextJob_++;
+    loadJobs_.push_back(loadJob_);
+    startJob(loadJob_, true);
+    loadJob_.reset();
+}
+
+void TFlowLayout::LoadEnds(int paragraphs) {
+    std::vector<std::shared_ptr<TJob>> jobs = std::move(loadJobs_);
+    loadJobs_.clear();
+    std::shared_ptr<TJob> last = std::move(loadJob_);
+    loadJob_.reset();
+    const std::unique_ptr<TLoadShape> shape = std::move(load_);
+    if (!shape || paragraphs < 0 || paragraphs != document()->blockCount() || paragraphs != int(blocks_.size())) return;
+    // the width, device and formats may have changed since the jobs went out
+    const QTextBlock probe = document()->lastBlock();
+    TLoadShape now;
+    TJob job;
+    prepareJob(job);
+    const QTextCharFormat format = probe.begin().atEnd() ? probe.charFormat() : probe.begin().fragment().charFormat();
+    if (!loadShape(format, probe.blockFormat(), now) || now.width != shape->width || now.device != shape->device ||
+        (job.oneFont ? job.font : now.font) != shape->font || !sameOption(now.option, shape->option) ||
+        now.alignment != shape->alignment || now.textDirection != shape->textDirection)
+        return;
+    if (last) {
+        last->id = nextJob_++;
+        jobs.push_back(last);
+        startJob(last, true);
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        TJob& j = *jobs[i];
+        j.count = (i + 1 < jobs.size() ? jobs[i + 1]->first : paragraphs) - j.first;
+        for (int n = j.first; n < j.first + j.count; ++n)
+            if (blocks_[n].state == TState::Dirty) blocks_[n].state = TState::Queued;
+        jobs_.emplace(j.id, jobs[i]);
+        if (j.reported) QMetaObject::invokeMethod(this, [this, id = j.id] { jobDone(id); }, Qt::QueuedConnection);
+    }
 }
 
 void TFlowLayout::documentChanged(int from, int charsRemoved, int charsAdded) {

@@ -6,6 +6,7 @@
 // several threads while the window goes on. A paragraph gets a full QTextLayout only
 // once it is drawn or the caret comes to it; after an edit only the changed paragraphs
 // are broken again and those after it are moved, not laid out anew.
+#include "richview/PlainLoadTap.h"
 #include "richview/WordBreaker.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -22,7 +23,7 @@ class QTextBlockFormat;
 
 namespace richview {
 
-class TFlowLayout : public QAbstractTextDocumentLayout {
+class TFlowLayout : public QAbstractTextDocumentLayout, private TPlainLoadTap {
     Q_OBJECT
 public:
     // A line: its first character in the paragraph and its top in the paragraph.
@@ -63,6 +64,15 @@ protected:
 private:
     struct TBlock;
     struct TJob;
+    // What a job of a plain text being loaded breaks its paragraphs with.
+    struct TLoadShape {
+        double width = 0;
+        const QPaintDevice* device = nullptr;
+        QFont font;
+        QTextOption option;
+        Qt::Alignment alignment;
+        bool textDirection = false;
+    };
     enum class TState : std::uint8_t { Dirty, Queued, Done };
 
     double lineWidth() const;
@@ -93,6 +103,14 @@ private:
     // Drops the jobs holding paragraphs of [from, to]; their paragraphs are dirty again.
     void dropJobs(int from, int to);
 
+    // A plain text being loaded is broken on the threads as it goes in.
+    void LoadBegins(const QTextCharFormat& text, const QTextBlockFormat& paragraph) override;
+    void LoadParagraphs(int firstBlock, int firstPosition, const QString& text, qsizetype from, qsizetype to) override;
+    void LoadEnds(int paragraphs) override;
+    // The shape of paragraphs in these formats; false when they are not laid out here.
+    bool loadShape(const QTextCharFormat& text, const QTextBlockFormat& paragraph, TLoadShape& shape) const;
+    void startJob(const std::shared_ptr<TJob>& job, bool report) const;
+
     mutable std::vector<TBlock> blocks_;
     mutable std::vector<double> tops_;  // tops_[i]: top of block i; valid up to topsValid_
     mutable int topsValid_ = 0;
@@ -100,6 +118,11 @@ private:
     mutable bool feedQueued_ = false;
     mutable std::uint64_t nextJob_ = 1;
     mutable std::map<std::uint64_t, std::shared_ptr<TJob>> jobs_;  // in flight
+    // Jobs of the load going on, in the order of their paragraphs, the last still taking
+    // paragraphs; they join jobs_ once the document holds the paragraphs.
+    std::vector<std::shared_ptr<TJob>> loadJobs_;
+    std::shared_ptr<TJob> loadJob_;
+    std::unique_ptr<TLoadShape> load_;  // while a load is tapped
     mutable bool fontsKnown_ = false;
     mutable bool oneFont_ = false;  // every character format has font_
     mutable QFont font_;

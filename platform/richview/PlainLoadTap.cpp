@@ -12,6 +12,12 @@ std::vector<TPlainLoadTap*>& allTaps() {
     return taps;
 }
 
+// A tap may go while its document is filled (a layout replaced at the end of the edit).
+bool registered(TPlainLoadTap* tap) {
+    const auto& taps = allTaps();
+    return std::find(taps.begin(), taps.end(), tap) != taps.end();
+}
+
 bool isSeparator(char16_t c) { return c == u'\n' || c == u'\u2029'; }
 
 // Qt's search for a character goes many at a time; the paragraph separator is rare.
@@ -39,11 +45,13 @@ TPlainLoadFeed::TPlainLoadFeed(QTextDocument* doc, const QTextCharFormat& text, 
 
 TPlainLoadFeed::~TPlainLoadFeed() {
     if (ended_) return;
-    for (TPlainLoadTap* tap : taps_) tap->LoadEnds(-1);
+    for (TPlainLoadTap* tap : taps_)
+        if (registered(tap)) tap->LoadEnds(-1);
 }
 
 void TPlainLoadFeed::hand(const QString& text, qsizetype from, qsizetype to, int paragraphs) {
-    for (TPlainLoadTap* tap : taps_) tap->LoadParagraphs(block_, position_, text, from, to);
+    for (TPlainLoadTap* tap : taps_)
+        if (registered(tap)) tap->LoadParagraphs(block_, position_, text, from, to);
     block_ += paragraphs;
     position_ += int(to - from) + 1;
 }
@@ -83,7 +91,8 @@ void TPlainLoadFeed::End() {
     if (taps_.empty() || ended_) return;
     Close();
     ended_ = true;
-    for (TPlainLoadTap* tap : taps_) tap->LoadEnds(block_);
+    for (TPlainLoadTap* tap : taps_)
+        if (registered(tap)) tap->LoadEnds(block_);
 }
 
 } // namespace richview

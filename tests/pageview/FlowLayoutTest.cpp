@@ -203,6 +203,50 @@ TEST_F(FlowDocument, EditsMoveTheParagraphsAfterThem) {
     ExpectSameLines(*flow, *d);
 }
 
+// A text file of several megabytes loaded into a document that already has the light
+// layout is broken on the threads while it goes in, a piece at a time: every paragraph
+// gets the lines the document's own layout gives it, after a paragraph typed at once too.
+TEST_F(FlowDocument, TextLoadedIsBrokenWhileItGoesIn) {
+    const QString mixed = MixedText(2800);
+    struct Case {
+        const char* what;
+        QString text;
+        double width;
+    };
+    const Case cases[] = {
+        {"several pieces", mixed, 0},
+        {"an empty first paragraph and a closing line end", QLatin1Char('\n') + mixed + QLatin1Char('\n'), 0},
+        {"a narrow window", mixed, 180},
+    };
+    ASSERT_NO_FATAL_FAILURE(Paginate());
+    QTextDocument* d = doc.Document();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pages->SetTextWidth(c.width);
+        const QByteArray bytes = c.text.toUtf8();
+        ASSERT_GT(bytes.size(), 3 << 20);
+        for (bool typed : {false, true}) {
+            SCOPED_TRACE(typed ? "typed at once" : "as loaded");
+            LoadTextBytes(doc, bytes, kUtf8);
+            ASSERT_EQ(FlowOf(doc), flow);
+            ASSERT_EQ(d->blockCount(), int(c.text.count(QLatin1Char('\n'))) + 1);
+            // the paragraphs are with the threads already
+            EXPECT_TRUE(flow->Busy());
+            if (typed) {
+                // a new paragraph in the middle, words at the start and at the end, before
+                // the lines come back
+                QTextCursor middle(d->findBlockByNumber(d->blockCount() / 2));
+                middle.insertText(QStringLiteral("typed into a paragraph\nthat was just loaded "));
+                QTextCursor(d->findBlockByNumber(1)).insertText(QStringLiteral("at the start "));
+                QTextCursor end(d);
+                end.movePosition(QTextCursor::End);
+                end.insertText(QStringLiteral(" and at the end"));
+            }
+            ExpectSameLines(*flow, *d);
+        }
+    }
+}
+
 TEST(FlowLayout, PagesCutInTheBackgroundAreThoseCutAtOnce) {
     TRichDocument doc;
     SetDocumentText(doc, MixedText(300));
@@ -275,4 +319,19 @@ TEST(FlowLayout, TablesListsPicturesAndSpacedParagraphsTakeTheDocumentsOwnLayout
         EXPECT_NE(FlowOf(doc), nullptr);
         EXPECT_EQ(pages.Pages().back().end, doc.Document()->characterCount() - 1);
     }
+}
+
+// A text file loaded in an indented paragraph style: the light layout, which had the load
+// handed to it, gives way to the document's own as the text goes in.
+TEST(FlowLayout, TextLoadedInASpacedParagraphStyleTakesTheDocumentsOwnLayout) {
+    TRichDocument doc;
+    SetDocumentText(doc, MixedText(3));
+    TPageLayout pages(doc.Document());
+    ASSERT_NE(FlowOf(doc), nullptr);
+    QTextBlockFormat indented;
+    indented.setLeftMargin(40);
+    doc.SetParaStyle(1, indented);
+    LoadTextBytes(doc, MixedText(1500).toUtf8(), kUtf8, 0, 1);
+    EXPECT_EQ(FlowOf(doc), nullptr);
+    EXPECT_EQ(pages.Pages().back().end, doc.Document()->characterCount() - 1);
 }
