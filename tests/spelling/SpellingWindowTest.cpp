@@ -452,7 +452,8 @@ TEST_F(SpellingWindow, LargeDocumentIsPaginatedAndSpelledInTheBackgroundAndTypin
     choose("large.txt", doc);
 
     testsupport::UserClick(form->FileOpenCmd);
-    // the open returns before the whole document is cut into pages
+    // the pages cut by the time the open returns (all of them when the lines were broken
+    // on the threads while the text went in)
     const int pagesAtOpen = form->rve_2->PageCount();
     const auto paneCount = [this] {
         const QStringList parts = form->RzStatusPane2->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -470,11 +471,14 @@ TEST_F(SpellingWindow, LargeDocumentIsPaginatedAndSpelledInTheBackgroundAndTypin
     settle();
     ASSERT_TRUE(form->rve_2->Layout()->Complete());
     const int pages = form->rve_2->PageCount();
-    EXPECT_LT(pagesAtOpen, pages);
-    // the pane showed a partial count first and follows the cutting to the full one
-    EXPECT_GT(shown.size(), 1) << testing::PrintToString(shown);
+    EXPECT_LE(pagesAtOpen, pages);
+    // the pane follows the cutting to the full count, a partial one first when the cutting
+    // outlasted the open
+    if (pagesAtOpen < pages) {
+        EXPECT_GT(shown.size(), 1) << testing::PrintToString(shown);
+        EXPECT_LT(shown.front(), pages) << testing::PrintToString(shown);
+    }
     EXPECT_GT(shown.front(), 0) << testing::PrintToString(shown);
-    EXPECT_LT(shown.front(), pages) << testing::PrintToString(shown);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
     EXPECT_EQ(paneCount(), pages);
     // every page follows the one before it, and the last one ends with the document
