@@ -91,10 +91,11 @@ constexpr int kUnchecked = -1;
 // grow as long as applying one stays well under a frame: new words cost a dictionary
 // look-up each, known ones next to nothing.
 constexpr int kMinBatchChars = 16 * 1024;
-// Batches with the word finder at a time: it finds the words of one while the window
-// marks the one before.
-constexpr std::size_t kBatchesInFlight = 2;
-constexpr int kMaxBatchChars = 512 * 1024;
+// Word finders, each on a thread of its own, and the batches they have at a time: they
+// find the words of the next ones while the window marks the one before.
+constexpr std::size_t kWordFinders = 3;
+constexpr std::size_t kBatchesInFlight = kWordFinders + 1;
+constexpr int kMaxBatchChars = 256 * 1024;
 constexpr int kBatchMs = 6;
 // Paragraphs looked at per batch while walking over checked ones.
 constexpr int kWalkBlocks = 20000;
@@ -236,17 +237,18 @@ TParagraphWords FindParagraphWords(const QStringList& texts) {
     return all;
 }
 
-// Lives on the spelling thread; sees only copies of paragraph text. Each distinct word of
+// Lives on a spelling thread; sees only copies of paragraph text. Each distinct word of
 // a batch is handed back once, so the main thread asks about a word once per batch and
 // spends nothing per occurrence but an index look-up.
 class TWordEnumerator : public QObject {
 public:
     explicit TWordEnumerator(TLiveSpelling* owner) : owner_(owner) {}
-    void Enumerate(quint64 generation, const QStringList& texts) {
+    void Enumerate(quint64 generation, quint64 batch, const QStringList& texts) {
         TLiveSpelling::TFoundWords found = FindParagraphWords(texts);
         TLiveSpelling* owner = owner_;
         QMetaObject::invokeMethod(
-            owner, [owner, generation, found = std::move(found)]() mutable { owner->onWords(generation, std::move(found)); },
+            owner,
+            [owner, generation, batch, found = std::move(found)]() mutable { owner->onWords(generation, batch, std::move(found)); },
             Qt::QueuedConnection);
     }
 
@@ -255,19 +257,31 @@ private:
 };
 
 TLiveSpelling::TLiveSpelling(QTextDocument* doc, QObject* parent) : QObject(parent), doc_(doc), batchChars_(kMinBatchChars) {
-    thread_ = new QThread(this);
-    thread_->setObjectName(QStringLiteral("live spelling"));
-    enumerator_ = new TWordEnumerator(this);
-    enumerator_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, enumerator_, &QObject::deleteLater);
-    thread_->start(QThread::LowPriority);
+    for (std::size_t i = 0; i < kWordFinders; ++i) {
+        auto* thread = new QThread(this);
+        thread->setObjectName(QStringLiteral("live spelling"));
+        auto* finder = new TWordEnumerator(this);
+        finder->moveToThread(thread);
+        connect(thread, &QThread::finished, finder, &QObject::deleteLater);
+        thread->start(QThread::LowPriority);
+        threads_.push_back(thread);
+        finders_.push_back(finder);
+    }
     connect(doc_, &QTextDocument::contentsChange, this, &TLiveSpelling::onContentsChange);
 }
 
 TLiveSpelling::~TLiveSpelling() {
     ++generation_;
-    thread_->quit();
-    thread_->wait();
+    for (QThread* thread : threads_) thread->quit();
+    for (QThread* thread : threads_) thread->wait();
+}
+
+void TLiveSpelling::dropBatches() {
+    inFlight_.clear();
+    found_.clear();
+    early_.clear();
+    bad_.clear();
+    sentBatches_ = arrivedBatches_ = 0;
 }
 
 bool TLiveSpelling::Busy() const {
@@ -282,9 +296,7 @@ void TLiveSpelling::Start() {
 void TLiveSpelling::Stop() {
     active_ = false;
     ++generation_;
-    inFlight_.clear();
-    found_.clear();
-    bad_.clear();
+    dropBatches();
     edited_.clear();
     scanFrom_ = INT_MAX;
     bool had = false;
@@ -299,9 +311,7 @@ void TLiveSpelling::Stop() {
 void TLiveSpelling::Recheck() {
     if (!active_) return;
     ++generation_;
-    inFlight_.clear();
-    found_.clear();
-    bad_.clear();
+    dropBatches();
     edited_.clear();
     verdicts_.clear();
     batchChars_ = kMinBatchChars;  // the paragraphs on screen come back at once
@@ -436,10 +446,13 @@ void TLiveSpelling::sendBatch() {
         return;
     }
     inFlight_.push_back(std::move(batch));
-    TWordEnumerator* e = enumerator_;
+    // the batches go to the word finders in turn and come back in any order
+    const quint64 number = sentBatches_++;
+    TWordEnumerator* e = finders_[number % finders_.size()];
     const quint64 generation = generation_;
     QMetaObject::invokeMethod(
-        e, [e, generation, texts = std::move(texts)] { e->Enumerate(generation, texts); }, Qt::QueuedConnection);
+        e, [e, generation, number, texts = std::move(texts)] { e->Enumerate(generation, number, texts); },
+        Qt::QueuedConnection);
     if (scanFrom_ != INT_MAX || !edited_.isEmpty()) schedule();  // the next one meanwhile
 }
 
@@ -452,11 +465,17 @@ bool TLiveSpelling::verdict(const QString& word) {
     return bad;
 }
 
-void TLiveSpelling::onWords(quint64 generation, TFoundWords found) {
+void TLiveSpelling::onWords(quint64 generation, quint64 batch, TFoundWords found) {
     if (generation != generation_) return;
-    found_.push_back(std::move(found));
+    const bool waiting = found_.empty();
+    // marked in the order they were sent: one back early waits for those before it
+    early_.emplace(batch, std::move(found));
+    for (auto it = early_.find(arrivedBatches_); it != early_.end(); it = early_.find(++arrivedBatches_)) {
+        found_.push_back(std::move(it->second));
+        early_.erase(it);
+    }
     // a batch still being marked takes this one on when it is done
-    if (found_.size() == 1) applyWords(generation);
+    if (waiting && !found_.empty()) applyWords(generation);
 }
 
 // Asks the check callback about the batch's new words for a slice of time at most (a
@@ -513,7 +532,7 @@ void TLiveSpelling::applyWords(quint64 generation) {
         }
     }
     // freed on the spelling thread, which made its many small pieces
-    QMetaObject::invokeMethod(enumerator_, [spent = std::move(found_.front())] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(finders_.front(), [spent = std::move(found_.front())] {}, Qt::QueuedConnection);
     found_.pop_front();
     bad_.clear();
     if (clock.elapsed() < kBatchMs / 2) batchChars_ = std::min(kMaxBatchChars, batchChars_ * 4);

@@ -14,7 +14,9 @@
 #include <QVector>
 
 #include <deque>
+#include <map>
 #include <functional>
+#include <vector>
 
 class QTextDocument;
 class QThread;
@@ -104,7 +106,8 @@ private:
     void schedule();
     void sendBatch();
     using TFoundWords = TParagraphWords;  // of a batch
-    void onWords(quint64 generation, TFoundWords found);
+    void onWords(quint64 generation, quint64 batch, TFoundWords found);
+    void dropBatches();
     void applyWords(quint64 generation);
     bool verdict(const QString& word);
 
@@ -119,13 +122,16 @@ private:
     QVector<QPair<int, int>> edited_;
     int scanFrom_ = INT_MAX;
     std::deque<QVector<TSent>> inFlight_;  // the batches the word finder has, oldest first
-    std::deque<TFoundWords> found_;        // their words, back from the word finder
+    std::deque<TFoundWords> found_;        // their words, back from the word finders, in turn
+    std::map<quint64, TFoundWords> early_;  // words of batches back before those sent earlier
+    quint64 sentBatches_ = 0;               // batches numbered as sent
+    quint64 arrivedBatches_ = 0;            // batches before this one are in found_ or marked
     QVector<bool> bad_;                    // the verdicts on found_.front().words so far
     bool sendQueued_ = false;
     int batchChars_;  // characters sent to the word finder at a time
     QHash<QString, bool> verdicts_;
-    QThread* thread_ = nullptr;
-    TWordEnumerator* enumerator_ = nullptr;
+    std::vector<QThread*> threads_;
+    std::vector<TWordEnumerator*> finders_;
 };
 
 } // namespace richview

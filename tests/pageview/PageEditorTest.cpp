@@ -562,3 +562,28 @@ TEST(LiveSpellingOrder, EditsDuringTheCheckEndWithTheMarksOfTheTextAsItEndsUp) {
     EXPECT_EQ(afterEdits, marked());
     EXPECT_EQ(afterEdits.size(), int(d->toPlainText().count(QRegularExpression(QStringLiteral("\\bwrold\\b")))));
 }
+
+// Batches go to several word finders and may come back in any order: a first batch of one
+// very long paragraph comes back after the short ones sent behind it, and every paragraph
+// still gets the marks of its own words.
+TEST(LiveSpellingOrder, BatchesBackOutOfOrderMarkTheirOwnParagraphs) {
+    auto doc = std::make_unique<TRichDocument>();
+    QString text = QStringLiteral("wrold ") + QStringLiteral("alpha ").repeated(40000);
+    for (int i = 0; i < 6000; ++i) text += i % 3 ? QStringLiteral("\nbeta gamma") : QStringLiteral("\nbeta wrold gamma");
+    QTextCursor(doc->Document()).insertText(text);
+    TPageEditor editor(doc.get());
+    editor.resize(900, 700);
+    TLiveSpelling* spelling = editor.LiveSpelling();
+    spelling->SetCheck([](const QString& word) { return word == u"wrold"; });
+    spelling->Start();
+    ASSERT_TRUE(WaitFor([&] { return !spelling->Busy(); }));
+    QVector<int> expected;
+    for (QTextBlock b = doc->Document()->begin(); b.isValid(); b = b.next())
+        for (const TWordSpan& w : FindWords(b.text()))
+            if (b.text().mid(w.offset, w.length) == u"wrold") expected << b.position() + w.offset;
+    QVector<int> marked;
+    for (const auto& m : spelling->Marks()) marked << m.start;
+    std::sort(marked.begin(), marked.end());
+    EXPECT_EQ(marked.size(), 2001);
+    EXPECT_EQ(marked, expected);
+}
