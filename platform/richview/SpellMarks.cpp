@@ -243,12 +243,16 @@ TParagraphWords FindParagraphWords(const QStringList& texts) {
 class TWordEnumerator : public QObject {
 public:
     explicit TWordEnumerator(TLiveSpelling* owner) : owner_(owner) {}
-    void Enumerate(quint64 generation, quint64 batch, const QStringList& texts) {
+    void Enumerate(quint64 generation, quint64 batch, QStringList texts) {
         TLiveSpelling::TFoundWords found = FindParagraphWords(texts);
         TLiveSpelling* owner = owner_;
+        // the texts go back to be freed by the window's thread that made them: freed here
+        // they would wait for the lock of its memory while it copies the next ones
         QMetaObject::invokeMethod(
             owner,
-            [owner, generation, batch, found = std::move(found)]() mutable { owner->onWords(generation, batch, std::move(found)); },
+            [owner, generation, batch, found = std::move(found), texts = std::move(texts)]() mutable {
+                owner->onWords(generation, batch, std::move(found));
+            },
             Qt::QueuedConnection);
     }
 
@@ -451,7 +455,7 @@ void TLiveSpelling::sendBatch() {
     TWordEnumerator* e = finders_[number % finders_.size()];
     const quint64 generation = generation_;
     QMetaObject::invokeMethod(
-        e, [e, generation, number, texts = std::move(texts)] { e->Enumerate(generation, number, texts); },
+        e, [e, generation, number, texts = std::move(texts)]() mutable { e->Enumerate(generation, number, std::move(texts)); },
         Qt::QueuedConnection);
     if (scanFrom_ != INT_MAX || !edited_.isEmpty()) schedule();  // the next one meanwhile
 }
