@@ -31,12 +31,6 @@ using documents::LowerExtension;
 
 namespace {
 bool option(options::OptionId id) { return options::ReadBool(options::OpenOptions(), id); }
-
-// Kinds read by an Office converter, or as RTF when it fails: their bytes are not judged here.
-bool convertedKind(const QString& ext) {
-    return ext == QLatin1String(".doc") || ext == QLatin1String(".docx") || ext == QLatin1String(".docm") ||
-           ext == QLatin1String(".wri");
-}
 } // namespace
 
 QString TMainForm::unopenableFileText(const QString& path) {
@@ -46,7 +40,7 @@ QString TMainForm::unopenableFileText(const QString& path) {
     if (!info.isFile())
         return QStringLiteral("\"%1\" is not a regular file and cannot be opened.").arg(QDir::toNativeSeparators(path));
     const QString ext = LowerExtension(path);
-    if (convertedKind(ext)) return QString();
+    if (documents::IsConvertedKind(ext)) return QString();  // their bytes are not judged here
     // judged already in this open, and unchanged since
     if (openedFile_ && openedFile_->IsFile(path)) return QString();
     // What was judged is what the readers of this open take: the file is read once.

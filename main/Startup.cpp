@@ -4,6 +4,7 @@
 
 #include "documents/StatusGlyph.h"
 #include "documents/core/Prefetch.h"
+#include "documents/core/TypeLists.h"
 #include "editing/markup/SynEditor.h"
 #include "vcl/Graphics.h"
 
@@ -50,10 +51,11 @@ QString TMainForm::commandLinePath() const {
 void TMainForm::prefetchCommandLineFile() const {
     const QString path = commandLinePath();
     if (path.isEmpty()) return;
-    // only what the open reads as text or RTF: skins, archives and pictures go other ways
+    // only what the open reads as text or RTF: skins, archives, pictures and converted
+    // kinds go other ways
     const QString ext = lowerExtension(path);
     if (kSkinExtensions.contains(ext) || ext == QLatin1String(".ecl") || ext == QLatin1String(".tecl") ||
-        ext == QLatin1String(".bmp"))
+        ext == QLatin1String(".bmp") || documents::IsConvertedKind(ext))
         return;
     documents::PrefetchFile(path);
 }

@@ -15,6 +15,11 @@ QString LowerExtension(const QString& path) {
     return dot < 0 ? QString() : name.mid(dot).toLower();
 }
 
+bool IsConvertedKind(const QString& ext) {
+    return ext == QLatin1String(".doc") || ext == QLatin1String(".docx") || ext == QLatin1String(".docm") ||
+           ext == QLatin1String(".wri");
+}
+
 bool TypeListMatches(const QStringList& entries, const QString& ext) {
     const QString joined = entries.join(QLatin1Char(';')) + QStringLiteral(";;");
     return joined.contains(ext + QLatin1Char(';'));

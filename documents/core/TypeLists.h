@@ -9,6 +9,9 @@ namespace documents {
 // The lower-cased extension with its dot; empty when the name has none.
 QString LowerExtension(const QString& path);
 
+// Kinds read by an Office converter, or as RTF when it fails (ext as LowerExtension gives it).
+bool IsConvertedKind(const QString& ext);
+
 // The entry the dispatch stores when no list claims the file.
 inline constexpr char kNoTypeEntry[] = "0no_fil_911";
 
