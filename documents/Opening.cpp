@@ -73,9 +73,7 @@ QString TMainForm::unopenableFileText(const QString& path) {
             return LngSpellingOpenbadbmp.arg(QDir::toNativeSeparators(path));
         return QString();
     }
-    if (!richview::ReadWholeFile(file, opened->bytes)) return QString();  // the reader meets the failure itself
-    if (ext == QLatin1String(".rtf")) opened->kind = documents::TOpenedKind::Rtf;
-    else opened->detection = richview::DetectTextEncoding(opened->bytes);
+    if (!opened->ReadTextOrRtf(file)) return QString();  // the reader meets the failure itself
     return judgeRead(std::move(opened), ext, path);
 }
 

@@ -1,5 +1,7 @@
 #include "OpenedFile.h"
 
+#include "TypeLists.h"
+
 #include <QFileInfo>
 
 namespace documents {
@@ -11,6 +13,13 @@ TOpenedFile TOpenedFile::Of(const QString& path) {
     file.size = info.size();
     file.modified = info.lastModified();
     return file;
+}
+
+bool TOpenedFile::ReadTextOrRtf(QFile& file) {
+    if (!richview::ReadWholeFile(file, bytes)) return false;
+    kind = LowerExtension(path) == QLatin1String(".rtf") ? TOpenedKind::Rtf : TOpenedKind::Text;
+    if (kind == TOpenedKind::Text) detection = richview::DetectTextEncoding(bytes);
+    return true;
 }
 
 bool TOpenedFile::IsFile(const QString& other) const {

@@ -4,6 +4,7 @@
 #include "richview/PlainText.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QDateTime>
 #include <QString>
 
@@ -24,6 +25,9 @@ struct TOpenedFile {
     static TOpenedFile Of(const QString& path);
     // Whether path names this file and it has not changed since (same size and time).
     bool IsFile(const QString& path) const;
+    // Reads the open file's bytes as text, or as RTF by the extension, and finds the
+    // encoding of text; false on a read fault.
+    bool ReadTextOrRtf(QFile& file);
 };
 
 } // namespace documents

@@ -1,7 +1,5 @@
 #include "Prefetch.h"
 
-#include "TypeLists.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,13 +24,7 @@ std::optional<TOpenedFile> readAhead(const QString& path) {
     TOpenedFile file = TOpenedFile::Of(path);
     if (!QFileInfo(path).isFile()) return std::nullopt;  // a pipe or a device could block for ever
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !richview::ReadWholeFile(f, file.bytes)) return std::nullopt;
-    if (LowerExtension(path) == QLatin1String(".rtf")) {
-        file.kind = TOpenedKind::Rtf;
-    } else {
-        file.kind = TOpenedKind::Text;
-        file.detection = richview::DetectTextEncoding(file.bytes);
-    }
+    if (!f.open(QIODevice::ReadOnly) || !file.ReadTextOrRtf(f)) return std::nullopt;
     return file;
 }
 

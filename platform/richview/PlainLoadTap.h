@@ -1,6 +1,6 @@
 #pragma once
 // A plain text handed, as it goes into a document, to those who work on every paragraph of
-// it (layout, live spelling, word count): they start on their threads while the rest is
+// it (layout, word count): they start on their threads while the rest is
 // still going in, instead of reading each paragraph back from the document afterwards.
 #include <QPointer>
 #include <QString>
@@ -47,7 +47,6 @@ public:
     TPlainLoadFeed(const TPlainLoadFeed&) = delete;
     TPlainLoadFeed& operator=(const TPlainLoadFeed&) = delete;
 
-    bool Tapped() const { return !taps_.empty(); }
     // The next text inserted, line ends as the document takes them ('\n', U+2029).
     void Add(const QString& piece);
     // After the last piece: the paragraph still open is the last.

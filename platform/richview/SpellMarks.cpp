@@ -535,8 +535,9 @@ void TLiveSpelling::applyWords(quint64 generation) {
             hi = std::max(hi, s.position + s.length);
         }
     }
-    // freed on the spelling thread, which made its many small pieces
-    QMetaObject::invokeMethod(finders_.front(), [spent = std::move(found_.front())] {}, Qt::QueuedConnection);
+    // freed on the word finder's thread that made its many small pieces
+    TWordEnumerator* maker = finders_[(arrivedBatches_ - found_.size()) % finders_.size()];
+    QMetaObject::invokeMethod(maker, [spent = std::move(found_.front())] {}, Qt::QueuedConnection);
     found_.pop_front();
     bad_.clear();
     if (clock.elapsed() < kBatchMs / 2) batchChars_ = std::min(kMaxBatchChars, batchChars_ * 4);

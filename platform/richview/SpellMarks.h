@@ -1,6 +1,6 @@
 #pragma once
-// Live spelling on a rich document. The words of changed paragraphs are found on a
-// low-priority thread from copies of the paragraphs' text, a batch at a time (the
+// Live spelling on a rich document. The words of changed paragraphs are found on
+// low-priority threads from copies of the paragraphs' text, a batch at a time (the
 // paragraphs on screen first); each distinct word of a batch comes back to the main
 // thread once and goes to the check callback there. A paragraph keeps its own marks
 // (offsets within it), so the work per word and per edit does not grow with the
@@ -121,7 +121,7 @@ private:
     int visibleTo_ = -1;
     QVector<QPair<int, int>> edited_;
     int scanFrom_ = INT_MAX;
-    std::deque<QVector<TSent>> inFlight_;  // the batches the word finder has, oldest first
+    std::deque<QVector<TSent>> inFlight_;  // the batches the word finders have, oldest first
     std::deque<TFoundWords> found_;        // their words, back from the word finders, in turn
     std::map<quint64, TFoundWords> early_;  // words of batches back before those sent earlier
     quint64 sentBatches_ = 0;               // batches numbered as sent
